@@ -1,0 +1,19 @@
+# Installing the VST3 bundle, optionally with a bank in Contents/Resources where the plug-in looks
+# first. `cmake --install build` puts it under ~/.vst3 unless BIRDS_VST3_DIR names another folder.
+set(BIRDS_VST3_DIR "$ENV{HOME}/.vst3" CACHE PATH "Folder the VST3 bundle is installed into")
+set(BIRDS_BANK "" CACHE FILEPATH "A bank file to install into the bundle (empty: the built demo bank, if any)")
+
+get_target_property(birds_vst3_artefacts ZorvelBirds_VST3 LIBRARY_OUTPUT_DIRECTORY)
+set(BIRDS_BUNDLE "${birds_vst3_artefacts}/Zorvel Birds.vst3")
+
+install(DIRECTORY "${BIRDS_BUNDLE}" DESTINATION "${BIRDS_VST3_DIR}" USE_SOURCE_PERMISSIONS)
+install(CODE "
+    set(bank \"${BIRDS_BANK}\")
+    if(NOT bank AND EXISTS \"${PROJECT_BINARY_DIR}/Zorvel Birds.bank\")
+        set(bank \"${PROJECT_BINARY_DIR}/Zorvel Birds.bank\")
+    endif()
+    if(bank)
+        file(INSTALL \"\${bank}\" DESTINATION \"${BIRDS_VST3_DIR}/Zorvel Birds.vst3/Contents/Resources\")
+        message(STATUS \"Bank installed: \${bank}\")
+    endif()
+")

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "bank/BirdRecording.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+// The recordings of "Zorvel Birds.bank", decoded once and shared read-only by every processor of
+// the process. A bank is all or nothing: any unusable entry leaves it empty.
+class BirdBank
+{
+public:
+    static constexpr const char* fileName = "Zorvel Birds.bank";
+    static constexpr int minimumFrames = 2;
+    static constexpr int maximumFrames = 11520000;
+    static constexpr double minimumSampleRate = 8000.0;
+
+    // The process-wide bank, loaded on first use and again once every holder has let it go.
+    static std::shared_ptr<const BirdBank> acquire();
+
+    // A separate, unshared bank read from the given file.
+    static std::shared_ptr<const BirdBank> load (const juce::File& file);
+
+    // Where acquire() looks for the bank, given the plug-in library's own file.
+    static juce::File locate (const juce::File& library);
+
+    explicit BirdBank (const juce::File& file);
+
+    juce::StringArray names() const;
+    int find (const juce::String& id) const;
+    const BirdRecording* at (int index) const;
+    int size() const noexcept { return (int) recordings.size(); }
+
+    std::vector<BirdRecording> recordings;
+};

@@ -1,0 +1,104 @@
+#include "processor/BirdsProcessor.h"
+
+const std::array<BirdsProcessor::Definition, BirdsProcessor::parameterCount> BirdsProcessor::definitions { {
+    { "gain", "Salida", 0.0f, 1.0f, 0.8f },
+    { "tone", "Tono", 0.0f, 1.0f, 1.0f },
+    { "drive", "Saturacion", 0.0f, 1.0f, 0.0f },
+    { "echo", "Eco", 0.0f, 1.0f, 0.0f },
+    { "space", "Espacio", 0.0f, 1.0f, 0.0f },
+    { "vowel", "Vocal", 0.0f, 1.0f, 0.45f },
+    { "voice", "Carácter", 0.0f, 1.0f, 0.5f },
+    { "glide", "Portamento", 0.0f, 2.0f, 0.0f },
+    { "vibrato", "Vibrato", 0.0f, 1.0f, 0.0f },
+    { "time", "Tiempo de eco", 0.02f, 1.5f, 0.233f },
+    { "feedback", "Repeticiones", 0.0f, 0.85f, 0.36f },
+    { "attack", "Ataque", 0.002f, 1.0f, 0.002f },
+    { "release", "Liberación", 0.005f, 3.0f, 0.045f },
+} };
+
+namespace
+{
+juce::File defaultLanguageFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Plovek Company")
+        .getChildFile ("Zorvel Birds")
+        .getChildFile ("language.txt");
+}
+} // namespace
+
+BirdsProcessor::BirdsProcessor() : BirdsProcessor (defaultLanguageFile()) {}
+
+BirdsProcessor::BirdsProcessor (const juce::File& file)
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      bank (BirdBank::acquire()),
+      parameters (*this, nullptr, stateType, layout (*bank)),
+      languageFile (file)
+{
+    for (auto& ratio : pitchBend)
+        ratio = 1.0;
+
+    languageIndex.store (resolveLanguage (languageFile));
+
+    rawParameters[0] = parameters.getRawParameterValue (speciesId);
+    for (int row = 0; row < parameterCount; ++row)
+        rawParameters[(size_t) row + 1] = parameters.getRawParameterValue (definitions[(size_t) row].id);
+
+    for (int index = 0; const auto* recording = bank->at (index); ++index)
+        loops.push_back (analyzeLoop (*recording));
+
+    controllerValues.fill (-1.0f);
+    keyboardState.addListener (this);
+}
+
+BirdsProcessor::~BirdsProcessor()
+{
+    keyboardState.removeListener (this);
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout BirdsProcessor::layout (const BirdBank& bank)
+{
+    auto choices = bank.names();
+    if (choices.isEmpty())
+        choices.add (absentBank);
+    const int defaultIndex = std::max (bank.find (defaultSpecies), 0);
+
+    juce::AudioProcessorValueTreeState::ParameterLayout result;
+    result.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { speciesId, 1 }, speciesName,
+                                                              choices, defaultIndex));
+    for (size_t row = 0; row < definitions.size(); ++row)
+    {
+        const auto& definition = definitions[row];
+        const int versionHint = row < (size_t) firstVersion2Row ? 1 : 2;
+        result.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { definition.id, versionHint }, definition.name,
+            juce::NormalisableRange<float> (definition.minimum, definition.maximum, 0.0f, 1.0f, false),
+            definition.defaultValue));
+    }
+    return result;
+}
+
+const juce::String BirdsProcessor::getName() const { return "Zorvel Birds"; }
+bool BirdsProcessor::acceptsMidi() const { return true; }
+bool BirdsProcessor::producesMidi() const { return false; }
+juce::AudioProcessorEditor* BirdsProcessor::createEditor() { return nullptr; }
+bool BirdsProcessor::hasEditor() const { return false; }
+int BirdsProcessor::getNumPrograms() { return 1; }
+int BirdsProcessor::getCurrentProgram() { return 0; }
+void BirdsProcessor::setCurrentProgram (int) {}
+const juce::String BirdsProcessor::getProgramName (int) { return {}; }
+void BirdsProcessor::changeProgramName (int, const juce::String&) {}
+
+bool BirdsProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.inputBuses.isEmpty() ? juce::AudioChannelSet() : layouts.getMainInputChannelSet();
+    if (input.size() != 0 || layouts.outputBuses.isEmpty())
+        return false;
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BirdsProcessor();
+}
