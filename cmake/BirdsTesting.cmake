@@ -3,6 +3,7 @@
 function(birds_add_test name)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE ZorvelBirds GTest::gtest GTest::gtest_main)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     birds_warnings(${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES ENVIRONMENT "BIRDS_BUILD_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -29,9 +29,11 @@ juce::File defaultLanguageFile()
 
 BirdsProcessor::BirdsProcessor() : BirdsProcessor (defaultLanguageFile()) {}
 
-BirdsProcessor::BirdsProcessor (const juce::File& file)
+BirdsProcessor::BirdsProcessor (const juce::File& file) : BirdsProcessor (file, BirdBank::acquire()) {}
+
+BirdsProcessor::BirdsProcessor (const juce::File& file, std::shared_ptr<const BirdBank> sharedBank)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      bank (BirdBank::acquire()),
+      bank (sharedBank != nullptr ? std::move (sharedBank) : std::make_shared<const BirdBank> (juce::File())),
       parameters (*this, nullptr, stateType, layout (*bank)),
       languageFile (file)
 {

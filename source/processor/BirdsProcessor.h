@@ -89,6 +89,8 @@ public:
 
     BirdsProcessor();
     explicit BirdsProcessor (const juce::File& languageFile);
+    // Tests and tools hand in a bank of their own instead of the process-wide one.
+    BirdsProcessor (const juce::File& languageFile, std::shared_ptr<const BirdBank> bank);
     ~BirdsProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout (const BirdBank& bank);
