@@ -73,7 +73,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout BirdsProcessor::layout (cons
         const auto& definition = definitions[row];
         const int versionHint = row < (size_t) firstVersion2Row ? 1 : 2;
         result.add (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { definition.id, versionHint }, definition.name,
+            juce::ParameterID { definition.id, versionHint }, juce::String::fromUTF8 (definition.name),
             juce::NormalisableRange<float> (definition.minimum, definition.maximum, 0.0f, 1.0f, false),
             definition.defaultValue));
     }

@@ -127,7 +127,7 @@ public:
     void previewNote (bool down);
     void syncKeyboardDisplay();
 
-    juce::AudioProcessorValueTreeState& getParameters() noexcept { return parameters; }
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const BirdBank& getBank() const noexcept { return *bank; }
     const std::vector<Loop>& getLoops() const noexcept { return loops; }

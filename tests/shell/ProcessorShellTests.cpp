@@ -1,0 +1,161 @@
+#include "processor/BirdsProcessor.h"
+#include "support/TestBanks.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+std::shared_ptr<const BirdBank> twoBirds (const char* second = "ramphastos-toco")
+{
+    return testbanks::make ({ testbanks::entry ("pica-pica", testbanks::sine (480, 440.0, 48000.0)),
+                              testbanks::entry (second, testbanks::sine (480, 440.0, 48000.0)) });
+}
+
+struct Shell : testing::Test
+{
+    juce::TemporaryFile languageFile { ".txt" };
+    BirdsProcessor processor { languageFile.getFile(), twoBirds() };
+};
+} // namespace
+
+TEST_F (Shell, the_identity_is_that_of_a_midi_played_instrument_with_one_unnamed_program)
+{
+    EXPECT_EQ (processor.getName(), "Zorvel Birds");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    for (int index : { -1, 0, 7 })
+        EXPECT_EQ (processor.getProgramName (index), "");
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+struct LayoutCase
+{
+    const char* what;
+    Set input;
+    Set output;
+    bool accepted;
+    bool withInputBus = true;
+    bool withOutputBus = true;
+};
+
+void PrintTo (const LayoutCase& c, std::ostream* os) { *os << c.what; }
+
+class LayoutAcceptance : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P (LayoutAcceptance, only_a_mono_or_stereo_output_without_input_is_accepted)
+{
+    const juce::TemporaryFile languageFile (".txt");
+    BirdsProcessor processor (languageFile.getFile(), twoBirds());
+    const auto& c = GetParam();
+    juce::AudioProcessor::BusesLayout layout;
+    if (c.withInputBus)
+        layout.inputBuses.add (c.input);
+    if (c.withOutputBus)
+        layout.outputBuses.add (c.output);
+    EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Layouts, LayoutAcceptance,
+    testing::Values (LayoutCase { "stereo out", Set::disabled(), Set::stereo(), true },
+                     LayoutCase { "mono out", Set::disabled(), Set::mono(), true },
+                     LayoutCase { "stereo out, no input bus at all", {}, Set::stereo(), true, false },
+                     LayoutCase { "stereo in and out", Set::stereo(), Set::stereo(), false },
+                     LayoutCase { "mono in", Set::mono(), Set::stereo(), false },
+                     LayoutCase { "disabled output", Set::disabled(), Set::disabled(), false },
+                     LayoutCase { "5.1 output", Set::disabled(), Set::create5point1(), false },
+                     LayoutCase { "quadraphonic output", Set::disabled(), Set::quadraphonic(), false },
+                     LayoutCase { "discrete 2 channels", Set::disabled(), Set::discreteChannels (2), false },
+                     LayoutCase { "no buses at all", {}, {}, false, false, false }),
+    [] (const auto& info) { return juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789").toStdString(); });
+
+TEST_F (Shell, the_host_sees_fourteen_parameters_species_first_then_the_table_in_order)
+{
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        float minimum, maximum, defaultValue;
+        int versionHint;
+    };
+    const Expected expected[] = {
+        { "gain", "Salida", 0, 1, 0.8f, 1 },         { "tone", "Tono", 0, 1, 1.0f, 1 },
+        { "drive", "Saturacion", 0, 1, 0, 1 },       { "echo", "Eco", 0, 1, 0, 1 },
+        { "space", "Espacio", 0, 1, 0, 1 },          { "vowel", "Vocal", 0, 1, 0.45f, 2 },
+        { "voice", "Carácter", 0, 1, 0.5f, 2 },      { "glide", "Portamento", 0, 2, 0, 2 },
+        { "vibrato", "Vibrato", 0, 1, 0, 2 },        { "time", "Tiempo de eco", 0.02f, 1.5f, 0.233f, 2 },
+        { "feedback", "Repeticiones", 0, 0.85f, 0.36f, 2 }, { "attack", "Ataque", 0.002f, 1, 0.002f, 2 },
+        { "release", "Liberación", 0.005f, 3, 0.045f, 2 },
+    };
+
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 14);
+
+    auto* species = dynamic_cast<juce::AudioParameterChoice*> (parameters[0]);
+    ASSERT_NE (species, nullptr);
+    EXPECT_EQ (species->getParameterID(), "species");
+    EXPECT_EQ (species->getName (100), "Especie");
+    EXPECT_EQ (species->getVersionHint(), 1);
+    EXPECT_EQ (species->choices, juce::StringArray ({ "Name of pica-pica", "Name of ramphastos-toco" }));
+    EXPECT_EQ (species->getIndex(), 1) << "the toucan is the default species";
+
+    for (int row = 0; row < 13; ++row)
+    {
+        const auto& e = expected[row];
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[row + 1]);
+        ASSERT_NE (p, nullptr) << e.id;
+        EXPECT_EQ (p->getParameterID(), e.id);
+        EXPECT_EQ (p->getName (100), juce::String::fromUTF8 (e.name));
+        EXPECT_FLOAT_EQ (p->range.start, e.minimum) << e.id;
+        EXPECT_FLOAT_EQ (p->range.end, e.maximum) << e.id;
+        EXPECT_EQ (p->range.interval, 0.0f) << e.id;
+        EXPECT_EQ (p->range.skew, 1.0f) << e.id;
+        EXPECT_NEAR (p->get(), e.defaultValue, 1.0e-6) << e.id;
+        EXPECT_NEAR (p->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue()), e.defaultValue, 1.0e-6) << e.id;
+        EXPECT_EQ (p->getVersionHint(), e.versionHint) << e.id;
+        EXPECT_EQ (p->getLabel(), "") << e.id;
+    }
+}
+
+TEST (ShellSpecies, without_a_bank_the_only_choice_says_the_bank_is_absent)
+{
+    const juce::TemporaryFile languageFile (".txt");
+    BirdsProcessor processor (languageFile.getFile(), std::make_shared<const BirdBank> (juce::File()));
+    auto* species = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[0]);
+    ASSERT_NE (species, nullptr);
+    EXPECT_EQ (species->choices, juce::StringArray ({ "Banco de aves ausente" }));
+    EXPECT_EQ (species->getIndex(), 0);
+    EXPECT_TRUE (processor.getLoops().empty());
+}
+
+TEST (ShellSpecies, a_bank_without_the_toucan_defaults_to_its_first_recording)
+{
+    const juce::TemporaryFile languageFile (".txt");
+    BirdsProcessor processor (languageFile.getFile(), twoBirds ("pavo-cristatus"));
+    auto* species = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[0]);
+    EXPECT_EQ (species->getIndex(), 0);
+    EXPECT_EQ (processor.getLoops().size(), 2u) << "one loop entry per recording";
+}
+
+TEST (ShellLifetime, many_processors_can_be_made_and_destroyed_in_any_order)
+{
+    const juce::TemporaryFile languageFile (".txt");
+    auto bank = twoBirds();
+    auto first = std::make_unique<BirdsProcessor> (languageFile.getFile(), bank);
+    auto second = std::make_unique<BirdsProcessor> (languageFile.getFile(), bank);
+    first.reset();
+    second->getKeyboardState().noteOn (1, 60, 0.5f); // the listener of a destroyed processor must be gone
+    second.reset();
+    SUCCEED();
+}
