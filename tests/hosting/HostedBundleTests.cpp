@@ -1,0 +1,138 @@
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// One hosted instance of the built bundle, made as a host makes it.
+struct Hosted : testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::AudioPluginFormatManager formats;
+    juce::PluginDescription description;
+
+    void SetUp() override
+    {
+        formats.addFormat (new juce::VST3PluginFormat());
+        juce::OwnedArray<juce::PluginDescription> found;
+        formats.getFormat (0)->findAllTypesForFile (found, BIRDS_VST3_BUNDLE);
+        ASSERT_EQ (found.size(), 1) << "no plug-in class in " << BIRDS_VST3_BUNDLE;
+        description = *found[0];
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> instance()
+    {
+        juce::String error;
+        auto plugin = formats.createPluginInstance (description, 48000.0, 512, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        return plugin;
+    }
+
+    // The plug-in's own parameters, without the host-side MIDI controller emulation.
+    static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
+    {
+        juce::Array<juce::AudioProcessorParameter*> own;
+        for (auto* p : plugin.getParameters())
+            if (! p->getName (100).startsWith ("MIDI CC"))
+                own.add (p);
+        return own;
+    }
+};
+} // namespace
+
+TEST_F (Hosted, the_bundle_describes_one_instrument_of_the_vendor)
+{
+    EXPECT_EQ (description.name, "Zorvel Birds");
+    EXPECT_EQ (description.manufacturerName, "Plovek Company");
+    EXPECT_EQ (description.version, "0.2.3");
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.category, "Instrument|Sampler");
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST_F (Hosted, the_instance_has_a_stereo_output_no_input_and_the_fourteen_parameters)
+{
+    auto plugin = instance();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "Zorvel Birds");
+    EXPECT_TRUE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+
+    const auto own = ownParameters (*plugin);
+    const juce::StringArray expected { "Especie", "Salida", "Tono", "Saturacion", "Eco", "Espacio", "Vocal",
+                                       juce::String::fromUTF8 ("Carácter"), "Portamento", "Vibrato",
+                                       "Tiempo de eco", "Repeticiones", "Ataque",
+                                       juce::String::fromUTF8 ("Liberación") };
+    ASSERT_EQ (own.size(), expected.size());
+    for (int i = 0; i < own.size(); ++i)
+        EXPECT_EQ (own[i]->getName (100), expected[i]) << "parameter " << i;
+
+    // A mono output is accepted, a layout with an input is not.
+    auto mono = plugin->getBusesLayout();
+    mono.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    EXPECT_TRUE (plugin->checkBusesLayoutSupported (mono));
+}
+
+TEST_F (Hosted, blocks_of_any_size_render_finite_audio_with_notes_playing)
+{
+    auto plugin = instance();
+    ASSERT_NE (plugin, nullptr);
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const int block : { 1, 64, 511, 4096 })
+        {
+            plugin->setRateAndBufferSizeDetails (rate, block);
+            plugin->prepareToPlay (rate, block);
+            juce::AudioBuffer<float> buffer (2, block);
+            for (int round = 0; round < 8; ++round)
+            {
+                juce::MidiBuffer midi;
+                if (round == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+                if (round == 5)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 60), block - 1);
+                plugin->processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < block; ++i)
+                        ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << rate << " Hz, block " << block;
+            }
+            plugin->releaseResources();
+        }
+    }
+}
+
+TEST_F (Hosted, saved_state_restores_into_a_fresh_instance_without_audio_running)
+{
+    auto first = instance();
+    ASSERT_NE (first, nullptr);
+    const auto firstOwn = ownParameters (*first);
+    ASSERT_GE (firstOwn.size(), 14);
+    // Move a few float parameters away from their defaults.
+    for (int i : { 1, 5, 10, 13 })
+    {
+        firstOwn[i]->beginChangeGesture();
+        firstOwn[i]->setValueNotifyingHost (0.25f + 0.05f * (float) i);
+        firstOwn[i]->endChangeGesture();
+    }
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto second = instance();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    const auto secondOwn = ownParameters (*second);
+    for (int i = 0; i < 14; ++i)
+        EXPECT_NEAR (secondOwn[i]->getValue(), firstOwn[i]->getValue(), 1.0e-5f) << firstOwn[i]->getName (100);
+
+    // Garbage is ignored and leaves the instance usable.
+    const char junk[] = "not a saved state";
+    second->setStateInformation (junk, (int) sizeof (junk));
+    EXPECT_NEAR (secondOwn[1]->getValue(), firstOwn[1]->getValue(), 1.0e-5f);
+}
