@@ -18,6 +18,26 @@ const std::array<BirdsProcessor::Definition, BirdsProcessor::parameterCount> Bir
 
 namespace
 {
+// The species choice. With a single entry (no bank) the framework's choice range is empty and its
+// normalised value would be 0/0; hosts must always see a number, so a lone choice reads as 0.
+class SpeciesChoice final : public juce::AudioParameterChoice
+{
+public:
+    SpeciesChoice (const juce::StringArray& choices, int defaultIndex) :
+        juce::AudioParameterChoice (juce::ParameterID { BirdsProcessor::speciesId, 1 }, BirdsProcessor::speciesName,
+                                    choices, defaultIndex),
+        defaultIndex (defaultIndex)
+    {
+    }
+
+private:
+    float normalised (int index) const { return choices.size() > 1 ? convertTo0to1 ((float) index) : 0.0f; }
+    float getValue() const override { return normalised (getIndex()); }
+    float getDefaultValue() const override { return normalised (defaultIndex); }
+
+    const int defaultIndex;
+};
+
 juce::File defaultLanguageFile()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
@@ -66,8 +86,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout BirdsProcessor::layout (cons
     const int defaultIndex = std::max (bank.find (defaultSpecies), 0);
 
     juce::AudioProcessorValueTreeState::ParameterLayout result;
-    result.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { speciesId, 1 }, speciesName,
-                                                              choices, defaultIndex));
+    result.add (std::make_unique<SpeciesChoice> (choices, defaultIndex));
     for (size_t row = 0; row < definitions.size(); ++row)
     {
         const auto& definition = definitions[row];

@@ -30,12 +30,13 @@ struct Hosted : testing::Test
         return plugin;
     }
 
-    // The plug-in's own parameters, without the host-side MIDI controller emulation.
+    // The plug-in's own parameters, without what the VST3 wrapper adds for the host: the MIDI
+    // controller emulation and the bypass switch every VST3 host expects.
     static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
     {
         juce::Array<juce::AudioProcessorParameter*> own;
         for (auto* p : plugin.getParameters())
-            if (! p->getName (100).startsWith ("MIDI CC"))
+            if (! p->getName (100).startsWith ("MIDI CC") && p->getName (100) != "Bypass")
                 own.add (p);
         return own;
     }
@@ -71,7 +72,11 @@ TEST_F (Hosted, the_instance_has_a_stereo_output_no_input_and_the_fourteen_param
                                        juce::String::fromUTF8 ("Liberación") };
     ASSERT_EQ (own.size(), expected.size());
     for (int i = 0; i < own.size(); ++i)
+    {
         EXPECT_EQ (own[i]->getName (100), expected[i]) << "parameter " << i;
+        const float value = own[i]->getValue();
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << expected[i] << " reads " << value;
+    }
 
     // A mono output is accepted, a layout with an input is not.
     auto mono = plugin->getBusesLayout();

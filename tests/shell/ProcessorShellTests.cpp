@@ -109,6 +109,7 @@ TEST_F (Shell, the_host_sees_fourteen_parameters_species_first_then_the_table_in
     EXPECT_EQ (species->getVersionHint(), 1);
     EXPECT_EQ (species->choices, juce::StringArray ({ "Name of pica-pica", "Name of ramphastos-toco" }));
     EXPECT_EQ (species->getIndex(), 1) << "the toucan is the default species";
+    EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (species)->getDefaultValue(), 1.0f);
 
     for (int row = 0; row < 13; ++row)
     {
@@ -137,6 +138,13 @@ TEST (ShellSpecies, without_a_bank_the_only_choice_says_the_bank_is_absent)
     EXPECT_EQ (species->choices, juce::StringArray ({ "Banco de aves ausente" }));
     EXPECT_EQ (species->getIndex(), 0);
     EXPECT_TRUE (processor.getLoops().empty());
+    // A lone choice still gives the host a normalised number, never 0/0.
+    auto* asHostSeesIt = static_cast<juce::AudioProcessorParameter*> (species);
+    EXPECT_EQ (asHostSeesIt->getValue(), 0.0f);
+    EXPECT_EQ (asHostSeesIt->getDefaultValue(), 0.0f);
+    asHostSeesIt->setValue (0.7f);
+    EXPECT_EQ (asHostSeesIt->getValue(), 0.0f);
+    EXPECT_EQ (species->getIndex(), 0);
 }
 
 TEST (ShellSpecies, a_bank_without_the_toucan_defaults_to_its_first_recording)
