@@ -1,0 +1,52 @@
+#include "text/LineCache.h"
+#include "text/TextLayout.h"
+
+#include <unordered_map>
+
+namespace birdsText
+{
+namespace
+{
+// Enough for every text of a few languages with their sizes; past it the cache starts afresh
+// rather than tracking ages, since the editor reshapes only on a language switch.
+constexpr size_t maximumLines = 4096;
+
+struct KeyHash
+{
+    size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+};
+
+std::unordered_map<juce::String, std::shared_ptr<const ShapedLine>, KeyHash>& lines()
+{
+    static std::unordered_map<juce::String, std::shared_ptr<const ShapedLine>, KeyHash> cache;
+    return cache;
+}
+} // namespace
+
+std::shared_ptr<const ShapedLine> shapedLine (const juce::String& paragraph, const Style& style)
+{
+    auto key = style.key();
+    key << '\x1f' << paragraph;
+    auto& cache = lines();
+    auto found = cache.find (key);
+    if (found != cache.end())
+        return found->second;
+    if (cache.size() >= maximumLines)
+        cache.clear();
+    auto line = shapeLine (paragraph, style);
+    cache.emplace (std::move (key), line);
+    return line;
+}
+
+void clearTextCaches()
+{
+    clearFittedLayouts();
+    lines().clear();
+    FontFallback::get().clearOutlines();
+}
+
+size_t cachedLineCount()
+{
+    return lines().size();
+}
+} // namespace birdsText

@@ -1,0 +1,290 @@
+#include "text/TextLayout.h"
+
+#include <unordered_map>
+
+namespace birdsText
+{
+namespace
+{
+constexpr juce::juce_wchar ellipsis = 0x2026;
+constexpr size_t maximumLayouts = 2048;
+
+bool isLineBreak (juce::juce_wchar c)
+{
+    return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
+}
+
+bool isCjk (juce::juce_wchar c)
+{
+    return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef)
+        || (c >= 0x20000 && c <= 0x3ffff);
+}
+
+// Each paragraph's lines keep the direction the whole paragraph resolved to, so a wrapped or
+// shortened line does not flip when its own first strong letter differs.
+Style withParagraphDirection (const juce::String& paragraph, const Style& style)
+{
+    if (style.direction != Direction::automatic)
+        return style;
+    return style.withDirection (shapedLine (paragraph, style)->rightToLeft ? Direction::rightToLeft
+                                                                            : Direction::leftToRight);
+}
+
+float lineX (float lineWidth, float boxWidth, juce::Justification justification)
+{
+    if (justification.testFlags (juce::Justification::right))
+        return boxWidth - lineWidth;
+    if (justification.testFlags (juce::Justification::horizontallyCentred))
+        return (boxWidth - lineWidth) * 0.5f;
+    return 0;
+}
+
+// Candidate line ends: after a run of spaces, after a hyphen or a zero-width space, and on both
+// sides of a CJK character. Positions are indices into the string.
+std::vector<int> breakPositions (const juce::String& paragraph)
+{
+    std::vector<int> breaks;
+    auto n = paragraph.length();
+    for (int i = 1; i < n; ++i)
+    {
+        auto prev = paragraph[i - 1], c = paragraph[i];
+        bool afterSpace = juce::CharacterFunctions::isWhitespace (prev) && ! juce::CharacterFunctions::isWhitespace (c);
+        bool afterHyphen = (prev == '-' || prev == 0x2010 || prev == 0x200b) && ! juce::CharacterFunctions::isWhitespace (c);
+        bool aroundCjk = (isCjk (prev) || isCjk (c)) && ! continuesCluster ((juce::uint32) c)
+                      && c != 0x3001 && c != 0x3002 && c != 0xff0c && c != 0xff09 && c != 0xff1a;
+        if (afterSpace || afterHyphen || aroundCjk)
+            breaks.push_back (i);
+    }
+    breaks.push_back (n);
+    return breaks;
+}
+
+juce::StringArray wrapParagraph (const juce::String& paragraph, const Style& style, float maxWidth)
+{
+    juce::StringArray lines;
+    auto breaks = breakPositions (paragraph);
+    int start = 0;
+    size_t next = 0;
+    while (start < paragraph.length())
+    {
+        int chosen = -1;
+        while (next < breaks.size())
+        {
+            auto candidate = paragraph.substring (start, breaks[next]).trimEnd();
+            if (chosen >= 0 && shapedLine (candidate, style)->width > maxWidth)
+                break;
+            chosen = breaks[next++];
+        }
+        lines.add (paragraph.substring (start, chosen).trimEnd());
+        start = chosen;
+    }
+    if (lines.isEmpty())
+        lines.add ({});
+    return lines;
+}
+
+void place (TextBlock& block, std::shared_ptr<const ShapedLine> line, float scale, float boxWidth,
+            juce::Justification justification, float lineHeight)
+{
+    PlacedLine placed;
+    placed.horizontalScale = scale;
+    auto width = line->width * scale;
+    placed.x = lineX (width, boxWidth, justification);
+    placed.baseline = block.height + line->ascent;
+    placed.line = std::move (line);
+    block.lines.push_back (std::move (placed));
+    block.width = std::max (block.width, width);
+    block.height += lineHeight;
+}
+
+struct KeyHash
+{
+    size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+};
+} // namespace
+
+juce::StringArray paragraphsOf (const juce::String& text)
+{
+    juce::StringArray out;
+    juce::String current;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (! isLineBreak (c))
+        {
+            current += c;
+            continue;
+        }
+        if (c == '\r' && *p == '\n')
+            ++p;
+        out.add (current);
+        current.clear();
+    }
+    out.add (current);
+    return out;
+}
+
+float textWidth (const juce::String& text, const Style& style)
+{
+    return shapedLine (paragraphsOf (text).joinIntoString (" "), style)->width;
+}
+
+juce::Rectangle<float> measure (const juce::String& text, const Style& style)
+{
+    return { textWidth (text, style), style.height };
+}
+
+TextBlock layoutLines (const juce::String& text, const Style& style, juce::Justification justification, float width)
+{
+    std::vector<std::shared_ptr<const ShapedLine>> shaped;
+    float widest = 0;
+    for (auto& p : paragraphsOf (text))
+    {
+        shaped.push_back (shapedLine (p, withParagraphDirection (p, style)));
+        widest = std::max (widest, shaped.back()->width);
+    }
+    TextBlock block;
+    for (auto& line : shaped)
+        place (block, line, 1.0f, width > 0 ? width : widest, justification, style.height);
+    return block;
+}
+
+TextBlock layoutWrapped (const juce::String& text, const Style& style, float maxWidth, juce::Justification justification)
+{
+    std::vector<std::shared_ptr<const ShapedLine>> shaped;
+    float widest = 0;
+    for (auto& p : paragraphsOf (text))
+    {
+        auto lineStyle = withParagraphDirection (p, style);
+        for (auto& l : wrapParagraph (p, lineStyle, maxWidth))
+        {
+            shaped.push_back (shapedLine (l, lineStyle));
+            widest = std::max (widest, shaped.back()->width);
+        }
+    }
+    TextBlock block;
+    for (auto& line : shaped)
+        place (block, line, 1.0f, widest, justification, style.height);
+    return block;
+}
+
+std::shared_ptr<const ShapedLine> ellipsised (const juce::String& paragraph, const Style& style, float maxWidth)
+{
+    auto whole = shapedLine (paragraph, style);
+    if (whole->width <= maxWidth)
+        return whole;
+    auto lineStyle = withParagraphDirection (paragraph, style);
+    auto cut = [&] (int end) { return shapedLine (paragraph.substring (0, end).trimEnd() + juce::String::charToString (ellipsis), lineStyle); };
+
+    // Largest prefix that fits, never cutting between a letter and its marks.
+    int low = 0, high = paragraph.length() - 1;
+    auto best = cut (0);
+    while (low <= high)
+    {
+        int mid = (low + high) / 2;
+        int end = mid;
+        while (end > 0 && continuesCluster ((juce::uint32) paragraph[end]))
+            --end;
+        auto candidate = cut (end);
+        if (candidate->width <= maxWidth)
+        {
+            best = candidate;
+            low = mid + 1;
+        }
+        else
+        {
+            high = mid - 1;
+        }
+    }
+    return best;
+}
+
+namespace
+{
+std::unordered_map<juce::String, TextBlock, KeyHash>& fittedLayouts()
+{
+    static std::unordered_map<juce::String, TextBlock, KeyHash> layouts;
+    return layouts;
+}
+} // namespace
+
+float verticalOffset (juce::Justification justification, float boxHeight, float blockHeight)
+{
+    if (justification.testFlags (juce::Justification::bottom))
+        return boxHeight - blockHeight;
+    if (justification.testFlags (juce::Justification::verticallyCentred))
+        return (boxHeight - blockHeight) * 0.5f;
+    return 0;
+}
+
+void clearFittedLayouts()
+{
+    fittedLayouts().clear();
+}
+
+const TextBlock& layoutFitted (const juce::String& text, const Style& style, float width, float height,
+                               juce::Justification justification, int maximumLines, float minimumHorizontalScale)
+{
+    auto& layouts = fittedLayouts();
+    if (minimumHorizontalScale <= 0)
+        minimumHorizontalScale = juce::Font::getDefaultMinimumHorizontalScaleFactor();
+
+    auto key = style.key();
+    key << '|' << width << '|' << height << '|' << justification.getFlags() << '|' << maximumLines << '|'
+        << minimumHorizontalScale << '\x1f' << text;
+    auto found = layouts.find (key);
+    if (found != layouts.end())
+        return found->second;
+    if (layouts.size() >= maximumLayouts)
+        layouts.clear();
+
+    auto lineHeight = style.height;
+    int usable = std::max (1, std::min (maximumLines, (int) std::floor (height / lineHeight + 0.01f)));
+    auto paragraphs = paragraphsOf (text);
+    paragraphs.trim();
+
+    juce::StringArray lines;
+    if (usable == 1)
+        lines.add (paragraphs.joinIntoString (" "));
+    else
+        for (auto& p : paragraphs)
+            if (shapedLine (p, style)->width <= width)
+                lines.add (p);
+            else
+                lines.addArray (wrapParagraph (p, withParagraphDirection (p, style), width));
+
+    if (lines.size() > usable)
+    {
+        juce::StringArray rest;
+        for (int i = usable - 1; i < lines.size(); ++i)
+            rest.add (lines[i]);
+        lines.removeRange (usable - 1, lines.size());
+        lines.add (rest.joinIntoString (" "));
+    }
+
+    TextBlock block;
+    for (auto& l : lines)
+    {
+        auto lineStyle = withParagraphDirection (l, style);
+        auto line = shapedLine (l, lineStyle);
+        float scale = 1.0f;
+        if (line->width > width)
+        {
+            scale = line->width > 0 ? width / line->width : 1.0f;
+            if (scale < minimumHorizontalScale)
+            {
+                scale = minimumHorizontalScale;
+                line = ellipsised (l, lineStyle, width / minimumHorizontalScale);
+                scale = line->width * minimumHorizontalScale > width && line->width > 0 ? width / line->width : scale;
+            }
+        }
+        place (block, line, scale, width, justification, lineHeight);
+    }
+
+    auto top = verticalOffset (justification, height, block.height);
+    for (auto& l : block.lines)
+        l.baseline += top;
+
+    return layouts.emplace (std::move (key), std::move (block)).first->second;
+}
+} // namespace birdsText
