@@ -1,0 +1,307 @@
+// zorvel-bank: builds, checks, lists and synthesises recording banks for Zorvel Birds.
+
+#include "BankBuilder.h"
+#include "BankCheck.h"
+#include "BankError.h"
+#include "DemoBank.h"
+#include "DemoVoices.h"
+#include "Progress.h"
+#include "bank/BirdBank.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <iostream>
+
+namespace
+{
+using banktool::BankError;
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+const char* const overview = R"(usage: zorvel-bank <command> [arguments]
+
+Builds and inspects "Zorvel Birds.bank", the file of bird recordings the Zorvel Birds plug-in plays.
+
+commands:
+  build <recordings-folder> <catalogue> <output.bank> [--bits 16|24]
+        Writes a bank from your own recordings (WAV, FLAC, Ogg Vorbis or AIFF; any channel count,
+        folded to mono; any sample rate from 8000 Hz) listed in a CSV or JSON catalogue with the
+        columns id, name, scientific, attribution, license, source, modifications and file.
+  check <bank>
+        Loads a bank as the plug-in does and explains every problem; exits with 1 when the
+        plug-in would load it empty.
+  list <bank>
+        Lists the recordings of a bank with their lengths, sample rates and credits.
+  synth <output.bank> [--names bird-names.json] [--wav-dir <folder>]
+        Writes the demo bank of synthesised voices, one per species. --names takes the display
+        names from the "es" labels of a species-name document; --wav-dir also writes each voice
+        as a WAV file there.
+
+Run "zorvel-bank <command> --help" for the details of one command.
+)";
+
+const char* const buildHelp = R"(usage: zorvel-bank build <recordings-folder> <catalogue> <output.bank> [--bits 16|24]
+
+The catalogue is CSV with a header row, or a JSON array of objects, with these columns or keys:
+  id             stable identifier, unique in the bank (saved sessions remember it)   required
+  name           display name in the plug-in's species list                            required
+  file           the recording, relative to the recordings folder ("filename" also works) required
+  scientific     scientific name; the editor draws the bird when it knows the species
+  attribution, license, source, modifications   the credit shown under the species
+
+Each recording is decoded, its channels averaged to mono, and stored as a WAV entry at its own
+sample rate (--bits: 16 or 24, default 24). The build stops, naming the row, on a missing or
+unreadable file, a duplicate id, a rate below 8000 Hz, or a length outside 2 to 11,520,000 frames:
+the plug-in would load such a bank empty.
+)";
+
+const char* const checkHelp = R"(usage: zorvel-bank check <bank>
+
+Reads the bank the way the plug-in does and prints every problem, naming the entry: missing
+entries, entries that are not mono WAV, sample rates below 8000 Hz, lengths outside 2 to 11,520,000
+frames, a catalogue that is not a JSON array. Lines starting "error" make the plug-in load the
+whole bank empty; "warning" lines do not. Exits with 0 when the bank loads, 1 when it loads empty.
+)";
+
+const char* const listHelp = R"(usage: zorvel-bank list <bank>
+
+Prints each recording of a bank: position, id, display name, scientific name, length, sample rate
+and credit. Exits with 1 when the plug-in would load the bank empty.
+)";
+
+const char* const synthHelp = R"(usage: zorvel-bank synth <output.bank> [--names bird-names.json] [--wav-dir <folder>]
+
+Writes the demo bank: one synthesised voice per species (48 kHz mono, 1.5 to 6 seconds), credited
+to the Zorvel Birds project under CC0-1.0. The same bytes come out on every run. Display names are
+the "es" labels of the species-name document given with --names, else built-in Argentine Spanish
+names. --wav-dir also writes every voice as <id>.wav into that folder.
+)";
+
+struct Arguments
+{
+    juce::StringArray positional;
+    juce::StringPairArray options;
+    bool help = false;
+};
+
+Arguments parse (const juce::StringArray& args, const juce::StringArray& valued)
+{
+    Arguments parsed;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& a = args[i];
+        if (a == "--help" || a == "-h")
+            parsed.help = true;
+        else if (a.startsWith ("--"))
+        {
+            const auto key = a.upToFirstOccurrenceOf ("=", false, false);
+            if (! valued.contains (key))
+                throw BankError (("unknown option " + key).toStdString());
+            if (a.contains ("="))
+                parsed.options.set (key, a.fromFirstOccurrenceOf ("=", false, false));
+            else if (i + 1 < args.size())
+                parsed.options.set (key, args[++i]);
+            else
+                throw BankError (("option " + key + " needs a value").toStdString());
+        }
+        else
+            parsed.positional.add (a);
+    }
+    return parsed;
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+// The first line of a command's help, which shows its arguments.
+std::string usageOf (const char* help)
+{
+    const std::string text (help);
+    return text.substr (0, text.find ('\n'));
+}
+
+void expectPositional (const Arguments& args, int count, const char* help)
+{
+    if (args.positional.size() != count)
+        throw BankError ("expected " + std::to_string (count) + " argument" + (count == 1 ? "" : "s") + ", got "
+                         + std::to_string (args.positional.size()) + "; " + usageOf (help));
+}
+
+int build (const Arguments& args)
+{
+    expectPositional (args, 3, buildHelp);
+    const auto folder = fileArgument (args.positional[0]);
+    const auto catalogueFile = fileArgument (args.positional[1]);
+    const auto output = fileArgument (args.positional[2]);
+    const auto bitsText = args.options.getValue ("--bits", "24");
+    if (bitsText != "16" && bitsText != "24")
+        throw BankError (("--bits must be 16 or 24, not " + bitsText).toStdString());
+
+    const auto catalogue = banktool::readCatalogue (catalogueFile);
+    for (const auto& warning : catalogue.warnings)
+        std::cerr << "warning: " << warning << "\n";
+
+    std::vector<banktool::BankRecording> recordings;
+    {
+        banktool::Progress progress ("reading", (long) catalogue.rows.size());
+        recordings = banktool::readRecordings (catalogue, folder, [&] (int done, const juce::String& id) {
+            progress.update (done, id.toStdString());
+        });
+    }
+    {
+        banktool::Progress progress ("writing", (long) recordings.size());
+        banktool::writeBank (output, recordings, bitsText.getIntValue(), [&] (int done, const juce::String& id) {
+            progress.update (done, id.toStdString());
+        });
+    }
+    const auto loaded = BirdBank::load (output)->size();
+    if (loaded != (int) recordings.size())
+        throw BankError ((output.getFullPathName() + ": the written bank does not load; run zorvel-bank check on it")
+                             .toStdString());
+    std::cout << "Wrote " << output.getFullPathName() << ": " << loaded << " recording" << (loaded == 1 ? "" : "s")
+              << "\n";
+    return 0;
+}
+
+int check (const Arguments& args)
+{
+    expectPositional (args, 1, checkHelp);
+    const auto bank = fileArgument (args.positional[0]);
+    const auto report = banktool::checkBank (bank);
+    const auto origin = bank.getFullPathName();
+    for (const auto& finding : report.findings)
+        std::cout << origin << ": " << (finding.fatal ? "error: " : "warning: ") << finding.text << "\n";
+    if (report.recordings == 0)
+    {
+        std::cout << origin << ": the plug-in loads this bank EMPTY (one unusable entry empties the whole bank)\n";
+        return exitFailure;
+    }
+    std::cout << origin << ": loads completely, " << report.recordings << " recording"
+              << (report.recordings == 1 ? "" : "s") << "\n";
+    return 0;
+}
+
+int list (const Arguments& args)
+{
+    expectPositional (args, 1, listHelp);
+    const auto file = fileArgument (args.positional[0]);
+    if (! file.existsAsFile())
+        throw BankError ((file.getFullPathName() + ": no such file").toStdString());
+    const auto bank = BirdBank::load (file);
+    if (bank->size() == 0)
+        throw BankError ((file.getFullPathName() + ": the plug-in loads this bank empty; run zorvel-bank check on it")
+                             .toStdString());
+    for (int i = 0; i < bank->size(); ++i)
+    {
+        const auto& r = *bank->at (i);
+        const auto frames = r.audio.getNumSamples();
+        std::cout << juce::String (i + 1).paddedLeft (' ', 3) << "  " << r.id << "  \"" << r.name << "\"  ("
+                  << r.scientific << ")  " << juce::String (frames / r.sampleRate, 2) << " s, " << frames
+                  << " frames, " << juce::String (r.sampleRate, 0) << " Hz\n";
+        const auto credit = juce::StringArray::fromLines (r.credit);
+        std::cout << "     credit: " << credit.joinIntoString (" | ") << "\n";
+    }
+    std::cout << bank->size() << " recording" << (bank->size() == 1 ? "" : "s") << "\n";
+    return 0;
+}
+
+void writeWav (const juce::File& file, const banktool::BankRecording& recording)
+{
+    juce::WavAudioFormat wav;
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    if (! stream->openedOk())
+        throw BankError ((file.getFullPathName() + ": cannot write: " + stream->getStatus().getErrorMessage()).toStdString());
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), recording.sampleRate, 1, banktool::demoBits, {}, 0));
+    if (writer == nullptr)
+        throw BankError ((file.getFullPathName() + ": cannot write WAV").toStdString());
+    stream.release();
+    writer->writeFromAudioSampleBuffer (recording.audio, 0, recording.audio.getNumSamples());
+}
+
+int synth (const Arguments& args)
+{
+    expectPositional (args, 1, synthHelp);
+    const auto output = fileArgument (args.positional[0]);
+    std::map<juce::String, juce::String> names;
+    if (args.options.containsKey ("--names"))
+        names = banktool::readArgentineNames (fileArgument (args.options["--names"]));
+
+    juce::File wavFolder;
+    if (args.options.containsKey ("--wav-dir"))
+    {
+        wavFolder = fileArgument (args.options["--wav-dir"]);
+        if (! wavFolder.isDirectory() && ! wavFolder.createDirectory().wasOk())
+            throw BankError ((wavFolder.getFullPathName() + ": cannot create the folder").toStdString());
+    }
+
+    std::vector<banktool::BankRecording> recordings;
+    {
+        banktool::Progress progress ("synthesising", (long) demo::voices().size());
+        recordings = banktool::demoRecordings (names, [&] (int done, const juce::String& id) {
+            progress.update (done, id.toStdString());
+        });
+    }
+    banktool::writeBank (output, recordings, banktool::demoBits);
+    if (wavFolder != juce::File())
+        for (const auto& r : recordings)
+            writeWav (wavFolder.getChildFile (r.id + ".wav"), r);
+    std::cout << "Wrote " << output.getFullPathName() << ": " << recordings.size() << " demo voices\n";
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+    {
+        std::cout << overview;
+        return args.isEmpty() ? exitUsage : 0;
+    }
+
+    const auto command = args[0];
+    args.remove (0);
+    struct Command
+    {
+        const char* name;
+        const char* help;
+        juce::StringArray options;
+        int (*run) (const Arguments&);
+    };
+    const Command commands[] = {
+        { "build", buildHelp, { "--bits" }, build },
+        { "check", checkHelp, {}, check },
+        { "list", listHelp, {}, list },
+        { "synth", synthHelp, { "--names", "--wav-dir" }, synth },
+    };
+    for (const auto& c : commands)
+    {
+        if (command != c.name)
+            continue;
+        try
+        {
+            const auto parsed = parse (args, c.options);
+            if (parsed.help)
+            {
+                std::cout << c.help;
+                return 0;
+            }
+            return c.run (parsed);
+        }
+        catch (const BankError& e)
+        {
+            std::cerr << "zorvel-bank " << c.name << ": " << e.what() << "\n";
+            return exitFailure;
+        }
+    }
+    std::cerr << "zorvel-bank: unknown command \"" << command << "\"; run zorvel-bank --help\n";
+    return exitUsage;
+}
