@@ -1,0 +1,50 @@
+#pragma once
+
+#include "scene/Vec.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace birds3d
+{
+
+// One cross-section of a lofted tube: half-extents along the ring's side axis (height) and
+// second axis (width).
+struct Ring
+{
+    Vec centre;
+    float height = 0.0f;
+    float width = 0.0f;
+};
+
+// Three corners and a colour 0x00RRGGBB; no normals, no sharing.
+struct Triangle
+{
+    Vec a;
+    Vec b;
+    Vec c;
+    unsigned colour = 0;
+};
+
+// A flat-shaded triangle soup. Clearing keeps the capacity so a rebuild per repaint does not allocate.
+struct Mesh
+{
+    std::vector<Triangle> triangles;
+
+    void tri (Vec a, Vec b, Vec c, unsigned colour);
+
+    // 168 triangles: a unit sphere of 8 latitude rings x 12 points, scaled by the radii, turned
+    // about z by pitch (positive lifts the +x end) and moved to the centre.
+    void ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch);
+
+    // An open tube through N rings (N = 2, 3, 4), 20 triangles per segment, no end caps.
+    template <std::size_t N>
+    void loft (std::array<Ring, N> const& rings, unsigned colour);
+};
+
+extern template void Mesh::loft<2> (std::array<Ring, 2> const&, unsigned);
+extern template void Mesh::loft<3> (std::array<Ring, 3> const&, unsigned);
+extern template void Mesh::loft<4> (std::array<Ring, 4> const&, unsigned);
+
+} // namespace birds3d

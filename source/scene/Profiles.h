@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace birds3d
+{
+
+// Body plans: the shape family of a species. Values 5, 9 and 18 are used by no species but
+// keep their own behaviour.
+enum BodyPlan : int
+{
+    Pipit = 0,
+    Thrush = 1,
+    Finch = 2,
+    Sparrow = 3,
+    Warbler = 4,
+    Plan5 = 5,
+    Flycatcher = 6,
+    Wren = 7,
+    Kinglet = 8,
+    Plan9 = 9,
+    Nuthatch = 10,
+    Blackbird = 11,
+    Corvid = 12,
+    Jay = 13,
+    Swallow = 14,
+    Woodpecker = 15,
+    Kingfisher = 16,
+    Hummingbird = 17,
+    Plan18 = 18,
+    Sandpiper = 19,
+    Turkey = 20,
+    Rhea = 21,
+    Penguin = 22,
+    Flamingo = 23,
+    Toucan = 24,
+    Ibis = 25,
+    Plover = 26,
+    Raptor = 27,
+    Anhinga = 28,
+    Goose = 29,
+    Nightjar = 30,
+    Crane = 31,
+    Owl = 32,
+    Petrel = 33,
+    Macaw = 34,
+    Cockatoo = 35,
+    Peafowl = 36,
+    Cuckoo = 37,
+    Swan = 38,
+};
+
+// One species: its body plan, five shape numbers and two plumage colours (0x00RRGGBB).
+struct Profile
+{
+    char const* scientific;
+    char const* english;
+    int plan;
+    float body;
+    float tailLength;
+    float billLength;
+    float wingLength;
+    float beatRate;
+    std::uint32_t upper;
+    std::uint32_t under;
+};
+
+constexpr std::size_t profileCount = 65;
+extern std::array<Profile, profileCount> const profiles;
+
+// The animation pose of one repaint; all zero for a silent bird.
+struct Pose
+{
+    float flap = 0.0f;
+    float phase = 0.0f;
+    float bob = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    float stride = 0.0f;
+    float activity = 0.0f;
+};
+
+// Shared colours of every bird.
+constexpr std::uint32_t nearBlack = 0x203038;
+constexpr std::uint32_t cream = 0xf5e9c7;
+constexpr std::uint32_t darkSlate = 0x263446;
+constexpr std::uint32_t browYellow = 0xbacc59;
+
+// Mixes colour c towards d by weight w, channel by channel, truncating.
+std::uint32_t mixColour (std::uint32_t c, std::uint32_t d, float w);
+
+// Plan groups shared by the generators.
+bool isRoundPlan (int plan);
+bool isUprightPlan (int plan);
+bool isWaderPlan (int plan);
+bool isBigHeadPlan (int plan);
+bool hasFacePatch (int plan);
+
+// True when the profile's scientific name is exactly this one (the per-species special cases).
+bool isSpecies (Profile const& profile, char const* scientific);
+
+// The first row whose scientific (or, when that is empty, English) name matches exactly; null if none.
+Profile const* findProfile (char const* scientific, char const* english);
+
+} // namespace birds3d

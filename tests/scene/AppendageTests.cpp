@@ -1,0 +1,288 @@
+#include "SceneTestSupport.h"
+
+#include <cmath>
+
+using birds3d::Mesh;
+using birds3d::Pose;
+using birds3d::Vec;
+using sceneTests::activePose;
+using sceneTests::expectNear;
+using sceneTests::loftRingCentre;
+using sceneTests::profileNamed;
+
+namespace
+{
+
+constexpr float pi = 3.14159265358979f;
+Vec const anchor { 0.5f, 0.3f, 0.0f };
+
+// Bill triangles: upper mandible 0..39, upper tip 40..59, lower mandible 60..99.
+Mesh billOf (birds3d::Profile const& profile, Pose const& pose)
+{
+    Mesh mesh;
+    birds3d::bill (mesh, profile, anchor, pose);
+    return mesh;
+}
+
+} // namespace
+
+TEST (Bill, TheHummingbirdsBillIsAStraightNeedle)
+{
+    Mesh const mesh = billOf (profileNamed ("Selasphorus platycercus"), Pose {});
+    ASSERT_EQ (mesh.triangles.size (), 100u);
+    expectNear (loftRingCentre (mesh, 40, 1), anchor + Vec { 0.45f, 0.0f, 0.0f });
+    expectNear (loftRingCentre (mesh, 60, 2), { anchor.x + 0.423f, anchor.y - 0.1f * 0.028f - 0.006f, anchor.z });
+}
+
+TEST (Bill, TheGapeOpensWithTheSong)
+{
+    struct Case
+    {
+        char const* species;
+        float baseHeight;
+        float activity;
+        float gape;
+    };
+    Case const cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.006f }, { "Turdus migratorius", 0.075f, 1.0f, 0.056f },
+        { "Eudocimus ruber", 0.063f, 1.0f, 0.027f } };
+    for (Case const& c : cases)
+    {
+        Mesh const mesh = billOf (profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f));
+        EXPECT_NEAR (loftRingCentre (mesh, 60, 1).y, anchor.y - 0.59f * c.baseHeight - c.gape, 1e-5f)
+            << c.species << " at " << c.activity;
+    }
+}
+
+TEST (Bill, HookedParrotBillsNeverOpen)
+{
+    for (char const* species : { "Ara ararauna", "Cacatua galerita" })
+    {
+        Mesh const silent = billOf (profileNamed (species), Pose {});
+        Mesh const singing = billOf (profileNamed (species), activePose (1.0f, 0.7f, 1.0f));
+        ASSERT_EQ (silent.triangles.size (), singing.triangles.size ());
+        for (std::size_t i = 0; i < silent.triangles.size (); ++i)
+            expectNear (silent.triangles[i].c, singing.triangles[i].c, 0.0f);
+    }
+}
+
+TEST (Bill, TheFlamingoBillHasThreePartsEndingBlackAndNoLowerMandible)
+{
+    Mesh const mesh = billOf (profileNamed ("Phoenicopterus ruber"), activePose (1.0f, 0.0f, 0.0f));
+    ASSERT_EQ (mesh.triangles.size (), 100u);
+    EXPECT_EQ (mesh.triangles[0].colour, 0xefbcadu);
+    EXPECT_EQ (mesh.triangles[40].colour, birds3d::mixColour (0xefbcad, 0x203038, 0.79f));
+    EXPECT_EQ (mesh.triangles[80].colour, 0x203038u);
+    expectNear (loftRingCentre (mesh, 80, 1), anchor + Vec { 0.88f * 0.4f, -0.205f, 0.0f });
+}
+
+TEST (Bill, CurvedBillsHaveDarkerTipsAndStraightBillsDoNot)
+{
+    Mesh const ibis = billOf (profileNamed ("Eudocimus ruber"), Pose {});
+    EXPECT_EQ (ibis.triangles[40].colour, birds3d::mixColour (0x5c5351, 0x203038, 0.78f));
+    Mesh const robin = billOf (profileNamed ("Turdus migratorius"), Pose {});
+    EXPECT_EQ (robin.triangles[40].colour, robin.triangles[0].colour);
+    EXPECT_EQ (robin.triangles[0].colour, 0x646051u);
+}
+
+TEST (Bill, OnlyTheCrossbillGetsACrossedLowerTip)
+{
+    birds3d::Profile crossbill = profileNamed ("Pheucticus melanocephalus");
+    crossbill.scientific = "Loxia curvirostra";
+    Mesh const crossed = billOf (crossbill, Pose {});
+    Mesh const plain = billOf (profileNamed ("Pheucticus melanocephalus"), Pose {});
+    EXPECT_EQ (crossed.triangles.size (), plain.triangles.size () + 20);
+}
+
+TEST (Tail, SevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
+{
+    Mesh plain;
+    birds3d::tail (plain, profileNamed ("Turdus migratorius"), 0.02f, 0.0f);
+    EXPECT_EQ (plain.triangles.size (), 28u);
+    Mesh peacock;
+    birds3d::tail (peacock, profileNamed ("Pavo cristatus"), 0.02f, 0.0f);
+    EXPECT_EQ (peacock.triangles.size (), 7u * (4u + 2u * 168u));
+}
+
+TEST (Tail, TheSwallowsTailIsForkedAndOthersAreRounded)
+{
+    struct Case
+    {
+        char const* species;
+        float middle; // length of feather j = 0, in tail lengths
+        float outer;  // length of feathers j = +-3
+    };
+    for (Case const& c : { Case { "Hirundo rustica", 0.47f, 1.0f }, Case { "Turdus migratorius", 0.97f, 0.84f } })
+    {
+        auto const& profile = profileNamed (c.species);
+        Mesh mesh;
+        birds3d::tail (mesh, profile, 0.02f, 0.0f);
+        float const rootX = -0.64f * profile.body;
+        auto lengthOf = [&] (int feather) { return rootX - mesh.triangles[4u * feather + 1u].b.x; };
+        EXPECT_NEAR (lengthOf (3), c.middle * profile.tailLength, 1e-5f) << c.species;
+        EXPECT_NEAR (lengthOf (0), c.outer * profile.tailLength, 1e-5f) << c.species;
+        EXPECT_NEAR (lengthOf (6), c.outer * profile.tailLength, 1e-5f) << c.species;
+    }
+}
+
+namespace
+{
+
+// Legs: per side a thigh (20 triangles), a shank (20) ending in the foot ring, and the toes.
+Vec footOf (Mesh const& mesh, std::size_t side, std::size_t perSide)
+{
+    return loftRingCentre (mesh, side * perSide + 20, 1);
+}
+
+} // namespace
+
+TEST (Legs, FeetStandOnTheReachWhenSilentAndTuckOrTrailWhenSinging)
+{
+    struct Case
+    {
+        char const* species;
+        float activity;
+        Vec left;
+    };
+    float const robinHip = -0.57f * 0.26f;
+    float const flamingoHip = -0.57f * 0.26f;
+    Case const cases[] = { { "Turdus migratorius", 0.0f, { -0.085f, -0.39f, robinHip - 0.018f } },
+        { "Turdus migratorius", 1.0f, { -0.34f, -0.25f, robinHip } },
+        { "Phoenicopterus ruber", 0.0f, { -0.085f, -0.85f, flamingoHip - 0.018f } },
+        { "Phoenicopterus ruber", 1.0f, { -1.5f, -0.23f, flamingoHip - 0.025f } } };
+    for (Case const& c : cases)
+    {
+        Mesh mesh;
+        birds3d::makeLegs (mesh, profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f), 0.26f);
+        ASSERT_EQ (mesh.triangles.size (), 200u);
+        expectNear (footOf (mesh, 0, 100), c.left);
+        Vec const right = footOf (mesh, 1, 100);
+        expectNear (right, { c.left.x, c.left.y, -c.left.z });
+    }
+}
+
+TEST (Legs, LongToesPointBackwardsOnceTheLegsTrail)
+{
+    for (float activity : { 0.5f, 0.6f })
+    {
+        Mesh mesh;
+        birds3d::makeLegs (mesh, profileNamed ("Actitis macularius"), activePose (activity, 0.0f, 0.0f), 0.26f);
+        float const footX = footOf (mesh, 0, 100).x;
+        float const middleToeTipX = loftRingCentre (mesh, 60, 1).x;
+        if (activity > 1.0f / 1.9f)
+            EXPECT_LT (middleToeTipX, footX);
+        else
+            EXPECT_GT (middleToeTipX, footX);
+    }
+}
+
+TEST (Legs, ThePenguinWalksOnWebbedFeet)
+{
+    Mesh mesh;
+    birds3d::makeLegs (mesh, profileNamed ("Spheniscus magellanicus"), Pose {}, 0.34f);
+    ASSERT_EQ (mesh.triangles.size (), 2u * (20u + 20u + 3u * 21u));
+    Vec const foot = footOf (mesh, 0, 103);
+    expectNear (foot, { 0.02f, -0.64f, -0.57f * 0.34f - 0.045f });
+    // The first toe starts on a ring of radius 0.045 around the foot and is followed by its web.
+    Vec const toeRoot = sceneTests::loftRingPoint (mesh, 40, 0, 0);
+    EXPECT_NEAR (birds3d::length (toeRoot - foot), 0.045f, 1e-5f);
+    expectNear (mesh.triangles[60].a, foot);
+    expectNear (mesh.triangles[60].c, foot + Vec { 0.17f, 0.0f, 0.0f });
+}
+
+TEST (Legs, TheRheaLiftsOnlyTheFootOfItsOwnHalfStep)
+{
+    Pose pose = activePose (1.0f, 0.0f, 0.0f); // cos(phase) = 1: the right foot's half of the cycle
+    Mesh mesh;
+    birds3d::makeLegs (mesh, profileNamed ("Rhea americana"), pose, 0.37f);
+    EXPECT_NEAR (footOf (mesh, 0, 100).y, -1.12f, 1e-5f);
+    EXPECT_NEAR (footOf (mesh, 1, 100).y, -1.12f + 0.18f, 1e-5f);
+}
+
+namespace
+{
+
+// Per wing: coverts 0..6 (P0 is the first corner), then three triangles per flight feather.
+Mesh wingsOf (char const* species, Pose const& pose, float halfWidth = 0.26f)
+{
+    Mesh mesh;
+    birds3d::wings (mesh, profileNamed (species), pose, halfWidth);
+    return mesh;
+}
+
+Vec featherTip (Mesh const& mesh, std::size_t wingStart, std::size_t feather)
+{
+    return mesh.triangles[wingStart + 7 + 3 * feather].c;
+}
+
+} // namespace
+
+TEST (Wings, ASilentWingLiesFoldedAlongTheFlankWhateverItsLength)
+{
+    float const w = 0.26f;
+    for (char const* species : { "Turdus migratorius", "Haliaeetus leucocephalus" })
+    {
+        Mesh const mesh = wingsOf (species, Pose {}, w);
+        ASSERT_EQ (mesh.triangles.size () % 2, 0u);
+        std::size_t const right = mesh.triangles.size () / 2;
+        expectNear (mesh.triangles[0].a, { 0.135f, 0.0957f, -(0.035f + 0.88f * w) });
+        expectNear (mesh.triangles[right].a, { 0.135f, 0.0957f, 0.035f + 0.88f * w });
+        for (std::size_t i = 0; i < right; ++i)
+        {
+            Vec const l = mesh.triangles[i].b;
+            expectNear (mesh.triangles[right + i].b, { l.x, l.y, -l.z });
+        }
+    }
+}
+
+TEST (Wings, AFlatSpreadWingReachesItsLengthOnTheShoulderAngle)
+{
+    auto const& profile = profileNamed ("Turdus migratorius");
+    float const w = 0.26f;
+    Mesh const mesh = wingsOf (profile.scientific, activePose (1.0f, 0.0f, pi / 2.0f), w);
+    EXPECT_NEAR (featherTip (mesh, 25, 0).z, 0.66f * w + profile.wingLength * std::cos (0.13f), 1e-5f);
+    EXPECT_NEAR (featherTip (mesh, 0, 0).z, -(0.66f * w + profile.wingLength * std::cos (0.13f)), 1e-5f);
+}
+
+TEST (Wings, AStrongerBeatRaisesTheSpreadWing)
+{
+    Mesh const low = wingsOf ("Turdus migratorius", activePose (1.0f, 0.0f, 1.0f));
+    Mesh const high = wingsOf ("Turdus migratorius", activePose (1.0f, 0.8f, 1.0f));
+    EXPECT_GT (featherTip (high, 0, 0).y, featherTip (low, 0, 0).y + 0.3f);
+}
+
+TEST (Wings, OnlyTheHummingbirdsStrokeSweepsTheTipForwardAndBack)
+{
+    for (char const* species : { "Selasphorus platycercus", "Turdus migratorius" })
+    {
+        float const forward = featherTip (wingsOf (species, activePose (1.0f, 0.0f, pi)), 0, 0).x;
+        float const back = featherTip (wingsOf (species, activePose (1.0f, 0.0f, 0.0f)), 0, 0).x;
+        if (std::string (species) == "Selasphorus platycercus")
+            EXPECT_NEAR (forward - back, 2.0f * 0.53f, 1e-4f);
+        else
+            EXPECT_NEAR (forward, back, 1e-6f);
+    }
+}
+
+TEST (Wings, BroadWingsHaveEightFlightFeathersAndOthersSix)
+{
+    struct Case
+    {
+        char const* species;
+        std::size_t triangles;
+    };
+    for (Case const& c : { Case { "Corvus corax", 62u }, Case { "Antigone canadensis", 62u },
+             Case { "Eudocimus ruber", 62u }, Case { "Pandion haliaetus", 62u }, Case { "Hirundo rustica", 50u },
+             Case { "Turdus migratorius", 50u } })
+        EXPECT_EQ (wingsOf (c.species, Pose {}).triangles.size (), c.triangles) << c.species;
+}
+
+TEST (Wings, FlamingosAndIbisesHaveBlackFlightFeathers)
+{
+    auto const& ibis = profileNamed ("Eudocimus ruber");
+    Mesh const mesh = wingsOf (ibis.scientific, Pose {});
+    unsigned const coverts = birds3d::mixColour (ibis.upper, 0x263446, 0.32f);
+    unsigned const dark = birds3d::mixColour (ibis.upper, 0x203038, 0.7f);
+    unsigned const outer = birds3d::mixColour (birds3d::mixColour (coverts, dark, 0.27f), 0x203038, 0.72f);
+    EXPECT_EQ (mesh.triangles[0].colour, coverts);
+    EXPECT_EQ (mesh.triangles[7].colour, outer);
+}

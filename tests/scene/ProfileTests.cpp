@@ -1,0 +1,40 @@
+#include "SceneTestSupport.h"
+
+#include <set>
+#include <string>
+
+TEST (SpeciesProfiles, TheTableHas65RowsWithDistinctScientificNamesAndValidPlans)
+{
+    std::set<std::string> names;
+    for (auto const& row : birds3d::profiles)
+    {
+        names.insert (row.scientific);
+        EXPECT_GE (row.plan, 0);
+        EXPECT_LE (row.plan, 38);
+        EXPECT_NE (row.plan, birds3d::Plan5) << row.scientific;
+        EXPECT_NE (row.plan, birds3d::Plan9) << row.scientific;
+        EXPECT_NE (row.plan, birds3d::Plan18) << row.scientific;
+    }
+    EXPECT_EQ (birds3d::profiles.size (), 65u);
+    EXPECT_EQ (names.size (), 65u);
+}
+
+TEST (SpeciesProfiles, MixingTruncatesEachChannelAndHasNoAlpha)
+{
+    EXPECT_EQ (birds3d::mixColour (0xd3ad75, 0x203038, 0.4f), 0x8b7b5cu);
+    EXPECT_EQ (birds3d::mixColour (0xd3ad75, 0x203038, 0.0f), 0xd3ad75u);
+    EXPECT_EQ (birds3d::mixColour (0xd3ad75, 0x203038, 1.0f), 0x203038u);
+    EXPECT_EQ (birds3d::mixColour (0xffffff, 0xffffff, 0.5f), 0xffffffu);
+    EXPECT_EQ (birds3d::mixColour (0x000000, 0x030303, 0.5f), 0x010101u);
+}
+
+TEST (SpeciesProfiles, LookupIsByScientificNameAndByEnglishOnlyWhenTheScientificNameIsEmpty)
+{
+    auto const* robin = birds3d::findProfile ("Turdus migratorius", "");
+    ASSERT_NE (robin, nullptr);
+    EXPECT_STREQ (robin->english, "American Robin");
+    EXPECT_EQ (birds3d::findProfile ("", "American Robin"), robin);
+    EXPECT_EQ (birds3d::findProfile ("Turdus unknownus", "American Robin"), nullptr);
+    EXPECT_EQ (birds3d::findProfile ("turdus migratorius", ""), nullptr);
+    EXPECT_EQ (birds3d::findProfile ("", ""), nullptr);
+}
