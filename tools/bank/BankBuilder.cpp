@@ -16,6 +16,11 @@ namespace
     throw BankError ((who + ": " + message).toStdString());
 }
 
+juce::String frames (juce::int64 count)
+{
+    return juce::String (count) + (count == 1 ? " frame" : " frames");
+}
+
 juce::AudioFormatManager& formats()
 {
     static juce::AudioFormatManager manager;
@@ -41,24 +46,24 @@ BankRecording readRecording (const juce::File& file, const juce::String& who)
         fail (who, file.getFullPathName() + " is sampled at " + juce::String (reader->sampleRate) + " Hz; the lowest rate is "
                        + juce::String ((int) BirdBank::minimumSampleRate) + " Hz");
     if (reader->lengthInSamples < BirdBank::minimumFrames)
-        fail (who, file.getFullPathName() + " is too short: " + juce::String (reader->lengthInSamples)
-                       + " frames; a recording needs at least " + juce::String (BirdBank::minimumFrames));
+        fail (who, file.getFullPathName() + " is too short: " + frames (reader->lengthInSamples)
+                       + "; a recording needs at least " + frames (BirdBank::minimumFrames));
     if (reader->lengthInSamples > BirdBank::maximumFrames)
-        fail (who, file.getFullPathName() + " is too long: " + juce::String (reader->lengthInSamples)
-                       + " frames; a recording may have at most " + juce::String (BirdBank::maximumFrames));
+        fail (who, file.getFullPathName() + " is too long: " + frames (reader->lengthInSamples)
+                       + "; a recording may have at most " + frames (BirdBank::maximumFrames));
 
-    const int frames = (int) reader->lengthInSamples;
+    const int length = (int) reader->lengthInSamples;
     const int channels = (int) reader->numChannels;
-    juce::AudioBuffer<float> all (channels, frames);
-    if (! reader->read (&all, 0, frames, 0, true, true))
+    juce::AudioBuffer<float> all (channels, length);
+    if (! reader->read (&all, 0, length, 0, true, true))
         fail (who, "reading " + file.getFullPathName() + " failed");
 
     BankRecording recording;
     recording.sampleRate = reader->sampleRate;
-    recording.audio.setSize (1, frames);
-    recording.audio.copyFrom (0, 0, all, 0, 0, frames);
+    recording.audio.setSize (1, length);
+    recording.audio.copyFrom (0, 0, all, 0, 0, length);
     for (int c = 1; c < channels; ++c)
-        recording.audio.addFrom (0, 0, all, c, 0, frames);
+        recording.audio.addFrom (0, 0, all, c, 0, length);
     if (channels > 1)
         recording.audio.applyGain (1.0f / (float) channels);
     return recording;

@@ -1,0 +1,147 @@
+#include "ToolPaths.h"
+#include "ToolRun.h"
+
+#include "DemoBank.h"
+#include "DemoVoices.h"
+#include "bank/BirdBank.h"
+#include "processor/BirdsProcessor.h"
+#include "scene/Profiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace
+{
+std::shared_ptr<const BirdBank> demoBank()
+{
+    static const auto bank = BirdBank::load (juce::File (BIRDS_DEMO_BANK));
+    return bank;
+}
+
+// The audible part measured independently of the loop analysis: the first and last 10 ms windows
+// whose RMS is within 40 dB of the loudest window.
+juce::Range<int> audiblePart (const juce::AudioBuffer<float>& audio, double rate)
+{
+    const int window = (int) std::lround (0.010 * rate);
+    const int n = audio.getNumSamples();
+    std::vector<float> levels;
+    for (int start = 0; start + window <= n; start += window)
+        levels.push_back (audio.getRMSLevel (0, start, window));
+    const float loudest = *std::max_element (levels.begin(), levels.end());
+    int first = -1, last = -1;
+    for (int w = 0; w < (int) levels.size(); ++w)
+        if (levels[(size_t) w] >= loudest * 0.01f)
+        {
+            if (first < 0)
+                first = w;
+            last = w;
+        }
+    return { first * window, (last + 1) * window };
+}
+} // namespace
+
+TEST (DemoBank, loads_completely_with_one_recording_per_species_of_the_profile_table)
+{
+    const auto bank = demoBank();
+    ASSERT_EQ (bank->size(), (int) birds3d::profiles.size());
+    std::set<juce::String> scientific;
+    for (const auto& r : bank->recordings)
+        scientific.insert (r.scientific);
+    for (const auto& profile : birds3d::profiles)
+        EXPECT_EQ (scientific.count (juce::String::fromUTF8 (profile.scientific)), 1u) << profile.scientific;
+}
+
+TEST (DemoBank, ids_are_the_hyphenated_lower_case_scientific_names_and_the_default_species_is_there)
+{
+    const auto bank = demoBank();
+    for (const auto& r : bank->recordings)
+        EXPECT_EQ (r.id, r.scientific.toLowerCase().replace (" ", "-")) << r.scientific;
+    EXPECT_GE (bank->find (BirdsProcessor::defaultSpecies), 0);
+}
+
+TEST (DemoBank, names_are_the_argentine_spanish_labels_and_credits_are_honest)
+{
+    std::map<juce::String, juce::String> labels;
+    if (juce::File (BIRDS_NAMES_DOCUMENT).existsAsFile())
+        labels = banktool::readArgentineNames (juce::File (BIRDS_NAMES_DOCUMENT));
+    const auto bank = demoBank();
+    for (const auto& r : bank->recordings)
+    {
+        EXPECT_TRUE (r.name.trim().isNotEmpty()) << r.id;
+        if (auto label = labels.find (r.scientific); label != labels.end())
+        {
+            EXPECT_EQ (r.name, label->second) << r.id;
+        }
+        EXPECT_EQ (r.credit, juce::String ("Zorvel Birds project\nCC0-1.0\nsynthesised demo voice\n")
+                                 + banktool::democredit::modifications);
+    }
+    EXPECT_EQ (bank->at (bank->find ("turdus-migratorius"))->name, "Zorzal americano");
+}
+
+TEST (DemoBank, two_syntheses_give_identical_bytes)
+{
+    juce::TemporaryFile first (".bank"), second (".bank");
+    for (auto* file : { &first, &second })
+    {
+        const auto result = toolrun::run ({ BIRDS_BANK_TOOL, "synth", file->getFile().getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+    }
+    juce::MemoryBlock a, b;
+    ASSERT_TRUE (first.getFile().loadFileAsData (a));
+    ASSERT_TRUE (second.getFile().loadFileAsData (b));
+    EXPECT_GT (a.getSize(), 1000000u);
+    EXPECT_TRUE (a == b);
+}
+
+TEST (DemoBank, every_voice_is_48_khz_mono_of_one_and_a_half_to_six_seconds_peaking_at_minus_3_dbfs)
+{
+    for (const auto& r : demoBank()->recordings)
+    {
+        SCOPED_TRACE (r.id);
+        EXPECT_EQ (r.sampleRate, 48000.0);
+        const double seconds = r.audio.getNumSamples() / r.sampleRate;
+        EXPECT_GE (seconds, 1.5);
+        EXPECT_LE (seconds, 6.0);
+        const float peak = r.audio.getMagnitude (0, 0, r.audio.getNumSamples());
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (peak), -3.0f, 0.05f);
+        // Clean ends: the first and last frames sit at silence.
+        EXPECT_LT (std::abs (r.audio.getSample (0, 0)), 1.0e-3f);
+        EXPECT_LT (std::abs (r.audio.getSample (0, r.audio.getNumSamples() - 1)), 1.0e-3f);
+    }
+}
+
+TEST (DemoBank, no_recipe_runs_past_the_longest_recording)
+{
+    for (const auto& voice : demo::voices())
+    {
+        demo::Phrase phrase (1);
+        voice.recipe (phrase);
+        EXPECT_LE (phrase.contentEnd() + demo::Phrase::tail, demo::Phrase::longest) << voice.scientific;
+    }
+}
+
+TEST (DemoBank, every_voice_sounds_and_its_loop_spans_its_audible_part)
+{
+    for (const auto& r : demoBank()->recordings)
+    {
+        SCOPED_TRACE (r.id);
+        const int n = r.audio.getNumSamples();
+        EXPECT_GT (r.audio.getRMSLevel (0, 0, n), 0.03f);
+
+        const auto audible = audiblePart (r.audio, r.sampleRate);
+        const auto loop = BirdsProcessor::analyzeLoop (r);
+        const int slack = (int) std::lround (0.030 * r.sampleRate);
+        // The sound starts promptly after a short lead-in.
+        EXPECT_LT (audible.getStart(), (int) (0.1 * r.sampleRate));
+        // The loop lies inside the recording and covers its audible part.
+        EXPECT_GE (loop.start, 0);
+        EXPECT_LE (loop.end, n - 1);
+        EXPECT_LE (loop.start, audible.getStart() + slack);
+        EXPECT_GE (loop.end, audible.getEnd() - slack);
+        EXPECT_GT (loop.crossfade, 0);
+        EXPECT_GE (loop.end - loop.start, (int) (1.0 * r.sampleRate));
+    }
+}
