@@ -1,15 +1,68 @@
 #include "processor/BirdsProcessor.h"
 
-// Saved state and the interface language.
-// (Interim: the language catalogue is not wired in yet; the language stays index 0.)
+#include "language/BirdsLanguages.h"
 
-int BirdsProcessor::resolveLanguage (const juce::File&) { return 0; }
+#include <cmath>
 
-juce::String BirdsProcessor::language() const { return "es"; }
+// Saved state, the interface language and the species texts for the editor.
+
+namespace
+{
+// A route is a few letters; anything longer in the language file is not ours.
+constexpr juce::int64 languageFileLimit = 128;
+constexpr const char* languageAttribute = "uiLanguage";
+constexpr const char* birdAttribute = "birdID";
+
+// The language file's text, or nothing when it is missing, too long or unreadable. At most one
+// byte past the limit is read, so that a file growing meanwhile is still refused.
+juce::String readLanguageFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > languageFileLimit)
+        return {};
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return {};
+    juce::MemoryBlock bytes;
+    in.readIntoMemoryBlock (bytes, languageFileLimit + 1);
+    if ((juce::int64) bytes.getSize() > languageFileLimit)
+        return {};
+    return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+}
+} // namespace
+
+int BirdsProcessor::resolveLanguage (const juce::File& file)
+{
+    const auto& languages = BirdsLanguages::get();
+    if (const auto saved = readLanguageFile (file).trim(); saved.isNotEmpty())
+        if (const int index = languages.indexFor (saved); index >= 0)
+            return index;
+    return languages.systemIndex();
+}
+
+juce::String BirdsProcessor::language() const
+{
+    return BirdsLanguages::get().at (languageIndex.load()).route;
+}
 
 int BirdsProcessor::languageSelection() const { return languageIndex.load(); }
 
-void BirdsProcessor::setLanguage (const juce::String&) {}
+void BirdsProcessor::setLanguage (const juce::String& code)
+{
+    const auto& languages = BirdsLanguages::get();
+    const int index = languages.indexFor (code);
+    if (index < 0)
+        return;
+    const int previous = languageIndex.exchange (index);
+
+    // Remembered for the next instance; a folder that cannot be made or a file that cannot be
+    // written only costs that memory.
+    if (languageFile != juce::File() && languageFile.getParentDirectory().createDirectory())
+        languageFile.replaceWithText (languages.at (index).route + "\r\n", false, false, "\r\n");
+
+    // The language is part of the saved state, so the host's project now differs from its file.
+    if (index != previous)
+        updateHostDisplay (ChangeDetails {}.withNonParameterStateChanged (true));
+}
 
 juce::String BirdsProcessor::speciesScientific (int index) const
 {
@@ -28,10 +81,10 @@ juce::String BirdsProcessor::speciesCredit (int index) const
 void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     auto state = parameters.copyState();
-    state.setProperty ("uiLanguage", language(), nullptr);
+    state.setProperty (languageAttribute, language(), nullptr);
     const int species = (int) std::nearbyint (rawParameters[0]->load());
     if (const auto* recording = bank->at (species))
-        state.setProperty ("birdID", recording->id, nullptr);
+        state.setProperty (birdAttribute, recording->id, nullptr);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
@@ -42,10 +95,18 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
     auto tree = juce::ValueTree::fromXml (*xml);
-    if (const int found = bank->find (tree.getProperty ("birdID").toString()); found >= 0)
+
+    // The language of the project; the per-user file keeps the user's own choice.
+    if (const int index = BirdsLanguages::get().indexFor (tree.getProperty (languageAttribute).toString()); index >= 0)
+        languageIndex.store (index);
+
+    // The bird by identity, so that a bank in another order still restores the same bird.
+    if (const int found = bank->find (tree.getProperty (birdAttribute).toString()); found >= 0)
         for (auto child : tree)
             if (child.getProperty ("id").toString() == speciesId)
                 child.setProperty ("value", found, nullptr);
+
+    // States saved before the second set of controls existed restore those to their defaults.
     for (int row = firstVersion2Row; row < parameterCount; ++row)
     {
         const auto& definition = definitions[(size_t) row];
