@@ -29,7 +29,7 @@ struct SizeFactor
     const char* familyPrefix;
     float factor;
 };
-const SizeFactor sizeFactors[] = { { "Noto Serif Tibetan", 0.86f }, { "Noto Sans CJK", 0.94f } };
+const SizeFactor sizeFactors[] = { { "Noto Serif Tibetan", 0.92f }, { "Noto Sans CJK", 0.94f } };
 
 bool isCjkScript (unsigned int script)
 {

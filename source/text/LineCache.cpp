@@ -11,22 +11,29 @@ namespace
 // rather than tracking ages, since the editor reshapes only on a language switch.
 constexpr size_t maximumLines = 4096;
 
-struct KeyHash
+struct Key
 {
-    size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+    juce::String text;
+    Style style;
+
+    bool operator== (const Key& other) const { return style == other.style && text == other.text; }
 };
 
-std::unordered_map<juce::String, std::shared_ptr<const ShapedLine>, KeyHash>& lines()
+struct KeyHash
 {
-    static std::unordered_map<juce::String, std::shared_ptr<const ShapedLine>, KeyHash> cache;
+    size_t operator() (const Key& k) const noexcept { return (size_t) k.text.hashCode64() ^ (k.style.hash() * 31); }
+};
+
+std::unordered_map<Key, std::shared_ptr<const ShapedLine>, KeyHash>& lines()
+{
+    static std::unordered_map<Key, std::shared_ptr<const ShapedLine>, KeyHash> cache;
     return cache;
 }
 } // namespace
 
 std::shared_ptr<const ShapedLine> shapedLine (const juce::String& paragraph, const Style& style)
 {
-    auto key = style.key();
-    key << '\x1f' << paragraph;
+    Key key { paragraph, style };
     auto& cache = lines();
     auto found = cache.find (key);
     if (found != cache.end())

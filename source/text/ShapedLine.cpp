@@ -8,12 +8,25 @@ const juce::Path& ShapedLine::outline() const
 {
     if (! built)
     {
-        combined.clear();
-        combined.preallocateSpace ((int) glyphs.size() * 64);
+        juce::Path curves;
         for (auto& g : glyphs)
             if (g.face != nullptr && g.glyph != 0)
-                combined.addPath (g.face->outline (g.glyph),
-                                  juce::AffineTransform::scale (g.xScale, g.yScale).translated (g.x, g.y));
+                curves.addPath (g.face->outline (g.glyph),
+                                juce::AffineTransform::scale (g.xScale, g.yScale).translated (g.x, g.y));
+
+        // Flattened once here, so that each repaint fills straight edges only. The tolerance is fine
+        // enough for a context scaled up to four times.
+        constexpr float tolerance = 0.15f;
+        combined.clear();
+        combined.setUsingNonZeroWinding (curves.isUsingNonZeroWinding());
+        for (juce::PathFlatteningIterator it (curves, {}, tolerance); it.next();)
+        {
+            if (it.subPathIndex == 0)
+                combined.startNewSubPath (it.x1, it.y1);
+            combined.lineTo (it.x2, it.y2);
+            if (it.closesSubPath)
+                combined.closeSubPath();
+        }
         built = true;
     }
     return combined;

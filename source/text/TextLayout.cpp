@@ -39,8 +39,8 @@ float lineX (float lineWidth, float boxWidth, juce::Justification justification)
     return 0;
 }
 
-// Candidate line ends: after a run of spaces, after a hyphen or a zero-width space, and on both
-// sides of a CJK character. Positions are indices into the string.
+// Candidate line ends: after a run of spaces, after a hyphen, a zero-width space or a Tibetan
+// tsheg, and on both sides of a CJK character (not before closing punctuation). Positions are indices into the string.
 std::vector<int> breakPositions (const juce::String& paragraph)
 {
     std::vector<int> breaks;
@@ -49,7 +49,8 @@ std::vector<int> breakPositions (const juce::String& paragraph)
     {
         auto prev = paragraph[i - 1], c = paragraph[i];
         bool afterSpace = juce::CharacterFunctions::isWhitespace (prev) && ! juce::CharacterFunctions::isWhitespace (c);
-        bool afterHyphen = (prev == '-' || prev == 0x2010 || prev == 0x200b) && ! juce::CharacterFunctions::isWhitespace (c);
+        bool afterHyphen = (prev == '-' || prev == 0x2010 || prev == 0x200b || prev == 0x0f0b)
+                        && ! juce::CharacterFunctions::isWhitespace (c);
         bool aroundCjk = (isCjk (prev) || isCjk (c)) && ! continuesCluster ((juce::uint32) c)
                       && c != 0x3001 && c != 0x3002 && c != 0xff0c && c != 0xff09 && c != 0xff1a;
         if (afterSpace || afterHyphen || aroundCjk)
@@ -97,9 +98,29 @@ void place (TextBlock& block, std::shared_ptr<const ShapedLine> line, float scal
     block.height += lineHeight;
 }
 
+struct FittedKey
+{
+    juce::String text;
+    Style style;
+    float width, height;
+    int justification, maximumLines;
+    float minimumHorizontalScale;
+
+    bool operator== (const FittedKey& o) const
+    {
+        return width == o.width && height == o.height && justification == o.justification && maximumLines == o.maximumLines
+            && minimumHorizontalScale == o.minimumHorizontalScale && style == o.style && text == o.text;
+    }
+};
+
 struct KeyHash
 {
-    size_t operator() (const juce::String& s) const noexcept { return (size_t) s.hashCode64(); }
+    size_t operator() (const FittedKey& k) const noexcept
+    {
+        auto h = (size_t) k.text.hashCode64() ^ (k.style.hash() * 31);
+        h ^= std::hash<float>() (k.width) * 131 + std::hash<float>() (k.height) * 137;
+        return h ^ (size_t) (k.justification * 7919 + k.maximumLines * 104729) ^ std::hash<float>() (k.minimumHorizontalScale);
+    }
 };
 } // namespace
 
@@ -201,9 +222,9 @@ std::shared_ptr<const ShapedLine> ellipsised (const juce::String& paragraph, con
 
 namespace
 {
-std::unordered_map<juce::String, TextBlock, KeyHash>& fittedLayouts()
+std::unordered_map<FittedKey, TextBlock, KeyHash>& fittedLayouts()
 {
-    static std::unordered_map<juce::String, TextBlock, KeyHash> layouts;
+    static std::unordered_map<FittedKey, TextBlock, KeyHash> layouts;
     return layouts;
 }
 } // namespace
@@ -229,9 +250,7 @@ const TextBlock& layoutFitted (const juce::String& text, const Style& style, flo
     if (minimumHorizontalScale <= 0)
         minimumHorizontalScale = juce::Font::getDefaultMinimumHorizontalScaleFactor();
 
-    auto key = style.key();
-    key << '|' << width << '|' << height << '|' << justification.getFlags() << '|' << maximumLines << '|'
-        << minimumHorizontalScale << '\x1f' << text;
+    FittedKey key { text, style, width, height, justification.getFlags(), maximumLines, minimumHorizontalScale };
     auto found = layouts.find (key);
     if (found != layouts.end())
         return found->second;

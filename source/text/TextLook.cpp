@@ -11,7 +11,7 @@ constexpr float menuItemHeightToFont = 1.3f;
 
 Style TextLook::styleFor (const juce::Font& font) const
 {
-    auto style = styleFromFont (font);
+    auto style = styleFromFont (font).withLanguage (language);
     if (rightToLeft)
         style.direction = Direction::rightToLeft;
     return style;
@@ -195,9 +195,7 @@ void TextLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool
 
 TextBlock TextLook::tooltipLayout (const juce::String& text) const
 {
-    auto style = sans (tooltipFontHeight, true);
-    if (rightToLeft)
-        style.direction = Direction::rightToLeft;
+    auto style = styleFor (fontFromStyle (sans (tooltipFontHeight, true)));
     return layoutWrapped (text, style, tooltipMaximumWidth, juce::Justification::centred);
 }
 

@@ -9,7 +9,8 @@
 // every script shaped, in bidi order and with font fallback. Everything else is LookAndFeel_V4's.
 //
 // `rightToLeft` is the writing direction of the language in effect: paragraphs are then laid out
-// right to left, and menu items are right-aligned with their tick on the right.
+// right to left, and menu items are right-aligned with their tick on the right. `language` is the
+// route of the language in effect; it picks the regional CJK faces and language-specific shaping.
 //
 // Threads: message thread only, like all painting.
 namespace birdsText
@@ -18,8 +19,9 @@ class TextLook : public juce::LookAndFeel_V4
 {
 public:
     bool rightToLeft = false;
+    juce::String language;
 
-    // The layer's style for a JUCE font, with the direction in effect.
+    // The layer's style for a JUCE font, with the direction and language in effect.
     Style styleFor (const juce::Font& font) const;
 
     void drawLabel (juce::Graphics&, juce::Label&) override;

@@ -1,5 +1,7 @@
 #include "text/TextStyle.h"
 
+#include <cstring>
+
 namespace birdsText
 {
 Style Style::withHeight (float newHeight) const
@@ -51,13 +53,20 @@ bool Style::operator== (const Style& other) const
         && direction == other.direction && language == other.language;
 }
 
-juce::String Style::key() const
+size_t Style::hash() const noexcept
 {
-    juce::String k;
-    k.preallocateBytes (48);
-    k << height << (bold ? 'b' : 'r') << (italic ? 'i' : 'u') << (family == Family::serif ? 's' : 'n') << '|'
-      << extraKerning << '|' << horizontalScale << '|' << (int) direction << '|' << language;
-    return k;
+    auto mix = [] (size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); };
+    auto bits = [] (float f)
+    {
+        juce::uint32 b;
+        std::memcpy (&b, &f, sizeof (b));
+        return (size_t) b;
+    };
+    size_t h = bits (height);
+    h = mix (h, bits (extraKerning));
+    h = mix (h, bits (horizontalScale));
+    h = mix (h, (size_t) bold | (size_t) italic << 1 | (size_t) family << 2 | (size_t) direction << 4);
+    return mix (h, (size_t) language.hashCode64());
 }
 
 Style sans (float height, bool bold)

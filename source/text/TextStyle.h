@@ -41,8 +41,8 @@ struct Style
     bool operator== (const Style& other) const;
     bool operator!= (const Style& other) const { return ! operator== (other); }
 
-    // A compact text that tells styles apart; part of the cache keys.
-    juce::String key() const;
+    // Part of the cache keys.
+    size_t hash() const noexcept;
 };
 
 // The editor's interface font: the default sans-serif family with fallbacks for every script.

@@ -139,8 +139,12 @@ TEST (Shaping, LatinBeforeArabicReadsFromTheRightInARightToLeftParagraph)
     for (auto& g : rtl->glyphs)
         EXPECT_LE (g.x, y.x);                       // Y is read first: rightmost
     for (auto& g : rtl->glyphs)
+    {
         if (g.cluster >= 4)
+        {
             EXPECT_LT (g.x, dot.x);                 // the Arabic word comes after the dot, to its left
+        }
+    }
     EXPECT_GT (glyphOfCluster (*rtl, 4).x, glyphOfCluster (*rtl, 8).x); // and runs right to left itself
 
     auto automatic = shaped (text);
