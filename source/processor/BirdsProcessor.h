@@ -145,6 +145,10 @@ private:
     void startNote (const juce::MidiMessage& message, int species, bool fromEditor);
     void release (Voice& voice);
     float nextSample (double pitchModulation);
+    // Span forms of nextSample: the voice sum for `frames` frames at once, voice by voice.
+    void renderVoices (const double* pitchModulation, float* sum, int frames) noexcept;
+    void renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept;
+    void applyControl (LinearRamp& ramp, float value, bool force) noexcept;
     float effective (int row) const noexcept;
     void resetVoice (Voice& voice) noexcept { voice = Voice {}; }
     static int resolveLanguage (const juce::File& languageFile);

@@ -1,12 +1,283 @@
 #include "processor/BirdsProcessor.h"
 
-// The output chain and host preparation. (Interim: only the rate is kept.)
+#include <cmath>
+
+// The output chain (vibrato, vowel formants, tone, drive, ping-pong echo, reverb, gain with a
+// soft limit), the mapping from parameters to its controls, and host preparation.
+
+namespace
+{
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+constexpr double pi = juce::MathConstants<double>::pi;
+constexpr double lowestRate = 1.0;
+constexpr double highestRate = 384000.0;
+constexpr double fallbackRate = 44100.0;
+// The framework's reverb sizes its delay lines in proportion to the rate; below this rate its
+// shortest line would have no frames at all and it would read outside its buffers.
+constexpr double lowestReverbRate = 200.0;
+constexpr double echoSeconds = 2.0;      // longest echo line, plus a few guard frames
+constexpr int echoGuardFrames = 4;
+constexpr double rampSeconds = 0.012;    // every control glides over 12 ms
+constexpr double stealSeconds = 0.00045; // time constant of a stolen voice's residual
+constexpr double vibratoHz = 5.4;
+constexpr double vibratoOctaves = 0.12;
+constexpr double rightEchoRatio = 1.13;  // the right side repeats 13 % later ...
+constexpr double rightEchoOffset = 0.05371; // ... plus 53.71 ms
+constexpr float echoReturn = 0.72f;
+constexpr float limitKnee = 0.98f;
+constexpr int chunkFrames = 128; // scratch length for the voice sum and the vibrato
+
+inline float echoTap (const float* line, int length, int write, double delayFrames) noexcept
+{
+    const int i = (int) delayFrames;
+    const double f = delayFrames - (double) i;
+    int r = write - i;
+    if (r < 0)
+        r += length;
+    const int q = r == 0 ? length - 1 : r - 1;
+    return (float) (line[r] + (line[q] - line[r]) * f);
+}
+
+inline double clampDelay (double frames, int length) noexcept
+{
+    return frames < 1.0 ? 1.0 : std::min (frames, (double) (length - 2));
+}
+
+inline float softLimit (float v) noexcept
+{
+    const float magnitude = std::abs (v);
+    if (magnitude > limitKnee)
+        return std::copysign (limitKnee + 0.02f * std::tanh ((magnitude - limitKnee) * 50.0f), v);
+    return v;
+}
+} // namespace
+
+void BirdsProcessor::applyControl (LinearRamp& ramp, float value, bool force) noexcept
+{
+    if (force)
+        ramp.jump (value);
+    else
+        ramp.setTarget (value);
+}
+
+void BirdsProcessor::setControls (bool force)
+{
+    applyControl (gainRamp, effective (gainRow), force);
+
+    const float tone = effective (toneRow);
+    applyControl (toneRamp,
+                  tone >= 0.9999f ? 1.0f
+                                  : (float) (1.0 - std::exp (-twoPi * 220.0 * std::pow (85.0, (double) tone) / sampleRate)),
+                  force);
+
+    applyControl (driveRamp, effective (driveRow), force);
+    applyControl (echoRamp, effective (echoRow), force);
+    echoController = controllerValues[echoRow];
+    applyControl (delayRamp, (float) (sampleRate * effective (timeRow)), force);
+    applyControl (feedbackRamp, effective (feedbackRow), force);
+    applyControl (vibratoRamp, effective (vibratoRow), force);
+
+    const double vowel = effective (vowelRow);
+    const double voice = effective (voiceRow);
+    const double k = std::exp2 ((voice - 0.5) * 1.5);
+    const double f1 = (300.0 + 1000.0 * vowel) * k;
+    const double f2 = (2400.0 - 1300.0 * vowel) * k;
+    applyControl (formant1Ramp, (float) (2.0 * std::sin (pi * std::min (f1 / sampleRate, 0.16))), force);
+    applyControl (formant2Ramp, (float) (2.0 * std::sin (pi * std::min (f2 / sampleRate, 0.18))), force);
+    applyControl (colourRamp,
+                  (float) std::min (1.0, 2.0 * std::max (std::abs (vowel - 0.45), std::abs (voice - 0.5))), force);
+
+    const double glide = effective (glideRow);
+    glideCoefficient = glide > 0.0 ? 1.0 - std::exp (-1.0 / (glide * sampleRate)) : 1.0;
+    attackStep = (float) (1.0 / std::max ((double) effective (attackRow) * sampleRate, 1.0));
+
+    const float space = effective (spaceRow);
+    if (space == appliedSpace)
+        return;
+    if (space <= 0.0f && appliedSpace > 0.0f)
+        reverb.reset();
+    juce::Reverb::Parameters settings;
+    settings.roomSize = 0.55f;
+    settings.damping = 0.52f;
+    settings.wetLevel = 0.24f * space;
+    settings.dryLevel = 0.5f;
+    settings.width = 0.9f;
+    settings.freezeMode = 0.0f;
+    reverb.setParameters (settings);
+    appliedSpace = space;
+}
+
+void BirdsProcessor::renderSpan (float* left, float* right, int frames)
+{
+    const int length = delay.getNumSamples();
+    float* line0 = delay.getWritePointer (0);
+    float* line1 = delay.getWritePointer (1);
+    const double lfoStep = vibratoHz / sampleRate;
+    const double rightOffset = rightEchoOffset * sampleRate;
+
+    double modulation[chunkFrames];
+    float sum[chunkFrames];
+
+    for (int done = 0; done < frames; done += chunkFrames)
+    {
+        const int n = std::min (chunkFrames, frames - done);
+
+        // Vibrato does not depend on the voices, so a whole chunk of it is worked out first.
+        for (int j = 0; j < n; ++j)
+        {
+            const float depth = vibratoRamp.next();
+            lfoPhase += lfoStep;
+            if (lfoPhase >= 1.0)
+                lfoPhase -= std::floor (lfoPhase);
+            modulation[j] = depth > 0.0f ? std::exp2 (std::sin (twoPi * lfoPhase) * depth * vibratoOctaves) : 1.0;
+        }
+
+        renderVoices (modulation, sum, n);
+
+        float* outLeft = left + done;
+        float* outRight = right != nullptr ? right + done : nullptr;
+        for (int j = 0; j < n; ++j)
+        {
+            const float x = sum[j];
+
+            const float g1 = formant1Ramp.next();
+            const float g2 = formant2Ramp.next();
+            formant1Low = formant1Low + g1 * formant1Band;
+            formant1Band = formant1Band + g1 * (x - formant1Low - 0.65f * formant1Band);
+            formant2Low = formant2Low + g2 * formant2Band;
+            formant2Band = formant2Band + g2 * (x - formant2Low - 0.7f * formant2Band);
+            const float formant = (0.55f * x + 0.45f * formant1Band) + 0.32f * formant2Band;
+
+            const float c = colourRamp.next();
+            const float y = x + c * (formant - x);
+
+            const float t = toneRamp.next();
+            toneState = toneState + t * (y - toneState);
+            float w = toneState;
+
+            const float d = driveRamp.next();
+            if (d > 0.0f)
+                w = w + (std::tanh ((8.0f * d + 1.0f) * w) - w) * d;
+
+            const float e = echoRamp.next();
+            const float fb = feedbackRamp.next();
+            const float time = delayRamp.next();
+            const double delayLeft = clampDelay (time, length);
+            const double delayRight = clampDelay (time * rightEchoRatio + rightOffset, length);
+            const float tapLeft = echoTap (line0, length, delayWrite, delayLeft);
+            const float tapRight = echoTap (line1, length, delayWrite, delayRight);
+            line0[delayWrite] = fb * tapRight + w * e;
+            line1[delayWrite] = fb * tapLeft + w * e;
+            if (++delayWrite == length)
+                delayWrite = 0;
+
+            if (outRight != nullptr)
+            {
+                outLeft[j] = tapLeft * e * echoReturn + w;
+                outRight[j] = tapRight * e * echoReturn + w;
+            }
+            else
+            {
+                outLeft[j] = (tapLeft + tapRight) * 0.5f * e * echoReturn + w;
+            }
+        }
+    }
+
+    if (appliedSpace > 0.0f)
+    {
+        if (right != nullptr)
+            reverb.processStereo (left, right, frames);
+        else
+            reverb.processMono (left, frames);
+    }
+
+    for (int j = 0; j < frames; ++j)
+    {
+        const float g = gainRamp.next();
+        left[j] = softLimit (left[j] * g);
+        if (right != nullptr)
+            right[j] = softLimit (right[j] * g);
+    }
+}
 
 void BirdsProcessor::prepareToPlay (double rate, int)
 {
-    sampleRate = std::isfinite (rate) ? juce::jlimit (1.0, 384000.0, rate) : 44100.0;
+    double fs = std::isfinite (rate) ? rate : fallbackRate;
+    fs = juce::jlimit (lowestRate, highestRate, fs);
+    sampleRate = fs;
+
+    const int lineFrames = (int) std::nearbyint (echoSeconds * fs) + echoGuardFrames;
+    if (delay.getNumChannels() != 2 || delay.getNumSamples() != lineFrames)
+        delay.setSize (2, lineFrames);
+
+    reverb.setSampleRate (std::max (fs, lowestReverbRate));
+    stealDecay = (float) std::exp (-1.0 / std::max (fs * stealSeconds, 1.0));
+
+    const int rampFrames = (int) std::floor (fs * rampSeconds);
+    for (auto* ramp : { &gainRamp, &toneRamp, &driveRamp, &echoRamp, &delayRamp, &feedbackRamp, &formant1Ramp,
+                        &formant2Ramp, &colourRamp, &vibratoRamp })
+        ramp->reset (rampFrames);
+
+    releaseResources();
+    readParameters (true);
 }
 
-void BirdsProcessor::releaseResources() {}
+void BirdsProcessor::releaseResources()
+{
+    for (auto& voice : voices)
+        resetVoice (voice);
 
-double BirdsProcessor::getTailLengthSeconds() const { return 0.0; }
+    for (int channel = 0; channel < channelCount; ++channel)
+        for (int note = 0; note < noteCount; ++note)
+        {
+            hostNoteCounts[channel][note] = 0;
+            guiNoteCounts[channel][note] = 0;
+        }
+    sustain.fill (false);
+    pitchBend.fill (1.0);
+    for (auto& mask : hostNotes)
+        mask.store (0);
+
+    keyboardState.reset();
+
+    guiFifo.finishedRead (guiFifo.getNumReady());
+    guiOverflow.store (false);
+
+    controllerValues.fill (-1.0f);
+
+    delay.clear();
+    delayWrite = 0;
+    reverb.reset();
+
+    appliedSpace = -1.0f;
+    stealResidual = 0.0f;
+    lfoPhase = 0.0;
+    echoController = -1.0f;
+    toneState = 0.0f;
+    formant1Low = formant1Band = formant2Low = formant2Band = 0.0f;
+
+    activity.exchange (0.0f);
+}
+
+double BirdsProcessor::getTailLengthSeconds() const
+{
+    auto raw = [this] (int row) { return (double) rawParameters[(size_t) row + 1]->load(); };
+
+    double tail = raw (releaseRow) + 0.005;
+    const double echo = std::max ((double) echoController, raw (echoRow));
+    if (echo > 0.00001)
+    {
+        constexpr double audibleFloor = 0.000032;
+        const double feedback = raw (feedbackRow);
+        double repeats = 1.0;
+        if (feedback > 0.0)
+            repeats = std::max (std::ceil (std::log (audibleFloor / std::max (0.72 * echo * echo, audibleFloor))
+                                           / std::log (feedback)),
+                                0.0)
+                      + 1.0;
+        tail += (raw (timeRow) * rightEchoRatio + rightEchoOffset) * repeats + 0.012;
+    }
+    if (raw (spaceRow) > 0.0)
+        tail += 4.0;
+    return tail;
+}

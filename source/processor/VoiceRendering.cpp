@@ -1,5 +1,227 @@
 #include "processor/BirdsProcessor.h"
 
-// Voices. (Interim: no loop analysis yet.)
+#include <cmath>
 
-BirdsProcessor::Loop BirdsProcessor::analyzeLoop (const BirdRecording&) { return {}; }
+// The twelve voices: loop analysis of each recording, note start with glide and stealing,
+// release, and the per-frame voice sum.
+
+namespace
+{
+constexpr double onsetFraction = 0.025; // of the peak: quieter samples count as silence
+constexpr double leadIn = 0.010;        // seconds kept before the onset
+constexpr double tailOut = 0.015;       // seconds kept after the offset
+constexpr double longestSeam = 0.025;   // seconds of crossfade at most
+constexpr double halfPi = juce::MathConstants<double>::halfPi;
+
+int framesOf (double seconds, double rate)
+{
+    return (int) std::nearbyint (seconds * rate); // ties to even
+}
+
+// Linear interpolation between the two frames around `position`.
+inline float readAt (const float* x, double position) noexcept
+{
+    const int i = (int) position;
+    const double f = position - (double) i;
+    return (float) (x[i] + (x[i + 1] - x[i]) * f);
+}
+} // namespace
+
+BirdsProcessor::Loop BirdsProcessor::analyzeLoop (const BirdRecording& recording)
+{
+    const auto& audio = recording.audio;
+    const int n = audio.getNumChannels() > 0 ? audio.getNumSamples() : 0;
+    if (n < 2)
+        return {}; // the bank never holds such a recording; nothing to loop over
+    const int last = n - 1;
+    const float* x = audio.getReadPointer (0);
+    const bool silent = audio.hasBeenCleared();
+
+    float peak = 0.0f;
+    if (! silent)
+        for (int i = 0; i < n; ++i)
+            peak = std::max (peak, std::abs (x[i]));
+    const double threshold = onsetFraction * peak;
+    auto audible = [&] (int i) { return silent ? threshold <= 0.0 : std::abs (x[i]) >= threshold; };
+
+    int onset = last;
+    for (int i = 0; i < last; ++i)
+        if (audible (i))
+        {
+            onset = i;
+            break;
+        }
+
+    int offset = last;
+    if (onset < last)
+    {
+        offset = onset;
+        for (int j = last; j > onset; --j)
+            if (audible (j))
+            {
+                offset = j;
+                break;
+            }
+    }
+
+    const double rate = recording.sampleRate;
+    Loop loop;
+    loop.start = std::max (onset - framesOf (leadIn, rate), 0);
+    const int tailEnd = std::min (offset + framesOf (tailOut, rate), last);
+    loop.end = std::max (tailEnd, loop.start + 1);
+    loop.crossfade = std::min ((tailEnd - loop.start) / 4, framesOf (longestSeam, rate));
+    return loop;
+}
+
+void BirdsProcessor::startNote (const juce::MidiMessage& message, int species, bool fromEditor)
+{
+    const auto* recording = bank->at (species);
+    if (recording == nullptr || species >= (int) loops.size())
+        return;
+
+    const int channel = message.getChannel();
+    const double target = std::exp2 ((message.getNoteNumber() - 60) / 12.0);
+
+    // The newest voice on this channel, held or releasing, is where a glide starts from.
+    double glideStart = target;
+    std::uint64_t newest = 0;
+    bool found = false;
+    for (const auto& voice : voices)
+        if (voice.recording != nullptr && voice.channel == channel && (! found || voice.serial > newest))
+        {
+            found = true;
+            newest = voice.serial;
+            glideStart = voice.rate;
+        }
+
+    Voice* chosen = nullptr;
+    for (auto& voice : voices)
+        if (voice.recording == nullptr)
+        {
+            chosen = &voice;
+            break;
+        }
+    if (chosen == nullptr)
+    {
+        chosen = &voices[0];
+        for (auto& voice : voices)
+            if (voice.serial < chosen->serial)
+                chosen = &voice;
+        // The stolen voice's last sample decays away instead of stopping with a click.
+        stealResidual += chosen->lastOutput;
+    }
+
+    const auto& loop = loops[(size_t) species];
+    auto& voice = *chosen;
+    resetVoice (voice);
+    voice.recording = recording;
+    voice.loopStart = loop.start;
+    voice.loopEnd = loop.end;
+    voice.crossfade = loop.crossfade;
+    voice.channel = channel;
+    voice.note = message.getNoteNumber();
+    voice.rateScale = recording->sampleRate / sampleRate;
+    voice.targetRate = target;
+    voice.rate = effective (glideRow) > 0.0f ? glideStart : target;
+    voice.velocity = message.getFloatVelocity();
+    voice.held = true;
+    voice.fromEditor = fromEditor;
+    voice.serial = ++voiceSerial;
+    notesStarted.fetch_add (1);
+}
+
+void BirdsProcessor::release (Voice& voice)
+{
+    voice.held = false;
+    if (voice.releaseStep == 0.0f)
+        voice.releaseStep = (float) (std::max (0.001f, voice.level)
+                                     / std::max ((double) effective (releaseRow) * sampleRate, 1.0));
+}
+
+float BirdsProcessor::nextSample (double pitchModulation)
+{
+    float sum = stealResidual;
+    stealResidual *= stealDecay;
+    for (auto& voice : voices)
+        if (voice.recording != nullptr)
+            renderVoice (voice, &pitchModulation, &sum, 1);
+    return sum;
+}
+
+void BirdsProcessor::renderVoices (const double* pitchModulation, float* sum, int frames) noexcept
+{
+    for (int j = 0; j < frames; ++j)
+    {
+        sum[j] = stealResidual;
+        stealResidual *= stealDecay;
+    }
+    for (auto& voice : voices)
+        if (voice.recording != nullptr)
+            renderVoice (voice, pitchModulation, sum, frames);
+}
+
+// One voice over a run of frames, adding its output to sum[]. The voices are independent of each
+// other within a span, so running them one after another (in index order) gives every frame the
+// same sum, added in the same order, as stepping all voices frame by frame.
+void BirdsProcessor::renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept
+{
+    const float* x = voice.recording->audio.getReadPointer (0);
+    const double bend = pitchBend[(size_t) (voice.channel - 1)];
+    const int loopStart = voice.loopStart;
+    const int loopEnd = voice.loopEnd;
+    const int crossfade = voice.crossfade;
+    const double seam = (double) (loopEnd - crossfade);
+    const double wrapLength = (double) (loopEnd - (loopStart + crossfade));
+    const double wrapStart = (double) (loopStart + crossfade);
+    const double rateScale = voice.rateScale;
+    const double targetRate = voice.targetRate;
+    const double glide = glideCoefficient;
+    const float step = attackStep;
+    const float releaseStep = voice.releaseStep;
+    const float velocity = voice.velocity;
+
+    double position = voice.position;
+    double rate = voice.rate;
+    float level = voice.level;
+    float out = voice.lastOutput;
+
+    for (int j = 0; j < frames; ++j)
+    {
+        if (releaseStep > 0.0f && releaseStep >= level)
+        {
+            resetVoice (voice);
+            return;
+        }
+
+        float s = readAt (x, position);
+        if (crossfade > 0 && position >= seam)
+        {
+            const double d = position - seam;
+            const double a = d * halfPi / crossfade;
+            const float t = readAt (x, loopStart + d);
+            s = (float) (s * std::cos (a) + t * std::sin (a));
+        }
+
+        if (releaseStep > 0.0f)
+            level = level - releaseStep;
+        else
+            level = std::min (level + step, 1.0f);
+
+        out = s * level * velocity;
+        sum[j] = sum[j] + out;
+
+        rate = rate + (targetRate - rate) * glide;
+        position = position + rate * rateScale * bend * pitchModulation[j];
+        if (position >= loopEnd)
+        {
+            position = std::fmod (position - loopEnd, wrapLength) + wrapStart;
+            if (! (position < loopEnd)) // rounding could land exactly on the end frame
+                position = wrapStart;
+        }
+    }
+
+    voice.position = position;
+    voice.rate = rate;
+    voice.level = level;
+    voice.lastOutput = out;
+}

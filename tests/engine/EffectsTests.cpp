@@ -1,0 +1,308 @@
+#include "EngineHarness.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace
+{
+float limit (float v)
+{
+    const float a = std::abs (v);
+    return a > 0.98f ? std::copysign (0.98f + 0.02f * std::tanh ((a - 0.98f) * 50.0f), v) : v;
+}
+
+// First frame at which two renders differ on a channel, or -1.
+int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channel)
+{
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        if (a.getSample (channel, i) != b.getSample (channel, i))
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST (Chain, atDefaultParametersTheOutputIsTheVoiceSumTimesTheGain)
+{
+    Rig played ({ floatEntry ("tone", testbanks::sine (30000, 523.0, rate, 0.9f)) });
+    Rig reference ({ floatEntry ("tone", testbanks::sine (30000, 523.0, rate, 0.9f)) });
+    juce::MidiBuffer midi;
+    for (int k = 0; k < 4; ++k)
+        midi.addEvent (on (60 + 4 * k), 0);
+    const auto out = played.play (4000, midi);
+    for (int k = 0; k < 4; ++k)
+        Probe::midi (reference.processor, on (60 + 4 * k), 0, false);
+    for (int i = 0; i < 4000; ++i)
+    {
+        const float expected = limit (Probe::nextSample (reference.processor, 1.0) * 0.8f);
+        ASSERT_NEAR (out.getSample (0, i), expected, 1e-6f) << i;
+        ASSERT_EQ (out.getSample (0, i), out.getSample (1, i)) << i;
+    }
+}
+
+TEST (Chain, controlsMapToTheirCoefficients)
+{
+    struct Case
+    {
+        float tone, vowel, voice;
+        double sampleRate;
+        double toneCoefficient, formant1, formant2, colour;
+    };
+    const double pi = juce::MathConstants<double>::pi;
+    const Case cases[] {
+        { 1.0f, 0.45f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 750.0 / 48000.0), 2 * std::sin (pi * 1815.0 / 48000.0), 0.0 },
+        { 0.9999f, 0.0f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 300.0 / 48000.0), 2 * std::sin (pi * 2400.0 / 48000.0), 0.9 },
+        { 0.0f, 1.0f, 0.5f, 48000.0, 1.0 - std::exp (-2 * pi * 220.0 / 48000.0), 2 * std::sin (pi * 1300.0 / 48000.0),
+          2 * std::sin (pi * 1100.0 / 48000.0), 1.0 },
+        { 0.5f, 1.0f, 1.0f, 8000.0, 1.0 - std::exp (-2 * pi * 220.0 * std::sqrt (85.0) / 8000.0), 2 * std::sin (pi * 0.16),
+          2 * std::sin (pi * std::min (1100.0 * std::exp2 (0.75) / 8000.0, 0.18)), 1.0 },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig (c.sampleRate);
+        rig.setRaw ("tone", c.tone);
+        rig.setRaw ("vowel", c.vowel);
+        rig.setRaw ("voice", c.voice);
+        rig.play (2000);
+        EXPECT_NEAR (Probe::toneRamp (rig.processor).target, c.toneCoefficient, 1e-6) << c.tone;
+        EXPECT_NEAR (Probe::formant1Ramp (rig.processor).target, c.formant1, 1e-6) << c.vowel;
+        EXPECT_NEAR (Probe::formant2Ramp (rig.processor).target, c.formant2, 1e-6) << c.vowel;
+        EXPECT_NEAR (Probe::colourRamp (rig.processor).target, c.colour, 1e-6) << c.vowel;
+    }
+}
+
+TEST (Chain, controlChangesRampOver12Milliseconds)
+{
+    Rig rig;
+    rig.set ("gain", 0.2f);
+    rig.play (575);
+    EXPECT_NE (Probe::gainRamp (rig.processor).current, Probe::gainRamp (rig.processor).target);
+    rig.play (1);
+    EXPECT_EQ (Probe::gainRamp (rig.processor).current, Probe::gainRamp (rig.processor).target);
+    EXPECT_FLOAT_EQ (Probe::gainRamp (rig.processor).current, 0.2f);
+}
+
+TEST (Echo, eachSideRepeatsAfterItsOwnDelayAndEveryRepeatCrossesOver)
+{
+    // time 0.1 s at 48 kHz: left after 4800 frames, right after 4800 * 1.13 + 2578.08 = 8002.08;
+    // the second repeat crosses over and comes back after 12802.08 frames on both sides.
+    auto render = [] (float echo, float feedback) {
+        Rig rig;
+        rig.setRaw ("time", 0.1f);
+        rig.setRaw ("echo", echo);
+        rig.setRaw ("feedback", feedback);
+        rig.play (1);
+        return rig.play (14000, on (60));
+    };
+    const auto dry = render (0.0f, 0.0f);
+    const auto once = render (0.5f, 0.0f);
+    const auto twice = render (0.5f, 0.5f);
+
+    EXPECT_EQ (firstDifference (dry, once, 0), 4800);
+    EXPECT_EQ (firstDifference (dry, once, 1), 8002);
+    EXPECT_NEAR (once.getSample (0, 6000) - dry.getSample (0, 6000), 0.72f * 0.25f * dry.getSample (0, 1200), 1e-5f);
+    EXPECT_EQ (firstDifference (once, twice, 0), 12802);
+    EXPECT_EQ (firstDifference (once, twice, 1), 12802);
+}
+
+TEST (Echo, theLongestTimeFitsTheLine)
+{
+    Rig rig;
+    rig.setRaw ("time", 1.5f);
+    rig.setRaw ("echo", 1.0f);
+    rig.play (1);
+    EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), 96004);
+    EXPECT_EQ (Probe::delayRamp (rig.processor).target, 72000.0f);
+    const auto out = rig.play (90000, on (60));
+    EXPECT_TRUE (finiteAndNormal (out));
+}
+
+TEST (Reverb, switchingSpaceOffClearsItsTailAndOnAgainStartsSilent)
+{
+    Rig kept, cut;
+    for (auto* rig : { &kept, &cut })
+    {
+        rig->set ("space", 0.8f);
+        rig->play (4800, on (60));
+        rig->play (1, cc (120, 0)); // silence the voice at once: only the reverb sounds on
+    }
+    EXPECT_GT (Probe::appliedSpace (kept.processor), 0.0f);
+    cut.set ("space", 0.0f);
+    const auto tail = kept.play (2000);
+    const auto none = cut.play (2000);
+    EXPECT_EQ (Probe::appliedSpace (cut.processor), 0.0f);
+    EXPECT_GT (tail.getMagnitude (0, 2000), 1e-3f);
+    EXPECT_LT (none.getMagnitude (0, 2000), 1e-6f);
+
+    cut.set ("space", 0.8f);
+    const auto again = cut.play (2000);
+    EXPECT_LT (again.getMagnitude (0, 2000), 1e-6f);
+}
+
+TEST (Limit, theOutputNeverReachesFullScaleFromAFullScaleVoiceAndNeverExceedsIt)
+{
+    struct Case
+    {
+        int voices;
+        float ceiling;
+        bool reachable;
+    };
+    for (const auto c : { Case { 1, 1.0f, false }, Case { 12, 1.0f, true } })
+    {
+        Rig rig ({ floatEntry ("loud", flat (48000, 1.0f)) });
+        rig.set ("gain", 1.0f);
+        juce::MidiBuffer midi;
+        for (int k = 0; k < c.voices; ++k)
+            midi.addEvent (on (60), 0);
+        const auto out = rig.play (4800, midi);
+        const float peak = out.getMagnitude (0, 4800);
+        if (c.reachable)
+            EXPECT_LE (peak, c.ceiling) << c.voices;
+        else
+            EXPECT_LT (peak, c.ceiling) << c.voices;
+        EXPECT_GT (peak, 0.98f) << c.voices;
+    }
+}
+
+TEST (Tail, coversReleaseEchoRepeatsAndReverb)
+{
+    struct Case
+    {
+        const char* name;
+        float release, echo, feedback, time, space;
+        int echoController; // -1: none
+        double seconds;
+    };
+    const Case cases[] {
+        { "release only", 0.045f, 0.0f, 0.36f, 0.233f, 0.0f, -1, 0.05 },
+        { "with reverb", 0.045f, 0.0f, 0.36f, 0.233f, 0.5f, -1, 4.05 },
+        // 0.72 * 0.25 falls under 0.000032 after 9 repeats at 0.36: 10 passes of 0.317 s
+        { "echo", 0.045f, 0.5f, 0.36f, 0.233f, 0.0f, -1, 0.05 + 0.317 * 10 + 0.012 },
+        { "echo without feedback", 0.045f, 0.5f, 0.0f, 0.233f, 0.0f, -1, 0.05 + 0.317 + 0.012 },
+        { "echo from its controller", 0.045f, 0.0f, 0.36f, 0.233f, 0.0f, 127, 0.05 + 0.317 * 11 + 0.012 },
+        { "everything", 3.0f, 1.0f, 0.85f, 1.5f, 1.0f, -1, 3.005 + (1.5 * 1.13 + 0.05371) * 63 + 0.012 + 4 },
+    };
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        rig.setRaw ("release", c.release);
+        rig.setRaw ("echo", c.echo);
+        rig.setRaw ("feedback", c.feedback);
+        rig.setRaw ("time", c.time);
+        rig.setRaw ("space", c.space);
+        if (c.echoController >= 0)
+            rig.play (1, cc (12, c.echoController));
+        EXPECT_NEAR (rig.processor.getTailLengthSeconds(), c.seconds, 1e-5) << c.name;
+    }
+}
+
+TEST (Preparation, clampsTheSampleRateAndSizesTheEchoLine)
+{
+    struct Case
+    {
+        double requested, used;
+    };
+    const Case cases[] { { 0.0, 1.0 },           { -5.0, 1.0 },           { std::nan (""), 44100.0 },
+                         { INFINITY, 44100.0 },  { 500000.0, 384000.0 },  { 48000.0, 48000.0 } };
+    for (const auto& c : cases)
+    {
+        Rig rig (c.requested);
+        EXPECT_EQ (Probe::sampleRate (rig.processor), c.used) << c.requested;
+        EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), (int) std::nearbyint (2 * c.used) + 4) << c.requested;
+        rig.set ("echo", 0.7f);
+        rig.set ("feedback", 0.85f);
+        rig.set ("vibrato", 1.0f);
+        rig.set ("space", 1.0f);
+        const auto out = rig.play (2048, on (90));
+        EXPECT_TRUE (finiteAndNormal (out)) << c.requested;
+    }
+}
+
+TEST (Preparation, theEchoLineIsReallocatedOnlyWhenItsSizeChangesAndAlwaysCleared)
+{
+    Rig rig;
+    rig.set ("echo", 1.0f);
+    rig.play (4800, on (60));
+    const float* before = Probe::echoLine (rig.processor).getReadPointer (0);
+    rig.processor.prepareToPlay (rate, 64);
+    EXPECT_EQ (Probe::echoLine (rig.processor).getReadPointer (0), before);
+    EXPECT_EQ (Probe::echoLine (rig.processor).getMagnitude (0, 96004), 0.0f);
+    EXPECT_EQ (rig.busy(), 0);
+    rig.processor.prepareToPlay (44100.0, 64);
+    EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), 88204);
+}
+
+TEST (Preparation, releaseResourcesResetsTheRunningStateButKeepsControllersOffAndTheLine)
+{
+    Rig rig;
+    juce::MidiBuffer midi;
+    midi.addEvent (on (60), 0);
+    midi.addEvent (cc (64, 127), 0);
+    midi.addEvent (cc (7, 127), 0);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 0), 0);
+    rig.play (64, midi);
+    rig.processor.queueGui (on (61));
+    rig.processor.releaseResources();
+    EXPECT_EQ (rig.busy(), 0);
+    EXPECT_EQ (Probe::hostCount (rig.processor, 1, 60), 0u);
+    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 0u);
+    EXPECT_FALSE (Probe::sustain (rig.processor, 1));
+    EXPECT_EQ (Probe::pitchBend (rig.processor, 1), 1.0);
+    EXPECT_EQ (Probe::controller (rig.processor, BirdsProcessor::gainRow), -1.0f);
+    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 0);
+    EXPECT_EQ (Probe::appliedSpace (rig.processor), -1.0f);
+    EXPECT_EQ (rig.processor.activity.load(), 0.0f);
+    EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), 96004);
+}
+
+TEST (Robustness, outputIsFiniteAndNeverSubnormalForExtremeSettingsAndAnyBlockSize)
+{
+    struct Setting
+    {
+        const char* name;
+        std::vector<std::pair<const char*, float>> values;
+    };
+    const Setting settings[] {
+        { "defaults", {} },
+        { "all lowest", { { "gain", 0.0f }, { "tone", 0.0f }, { "drive", 0.0f }, { "echo", 0.0f }, { "space", 0.0f },
+                          { "vowel", 0.0f }, { "voice", 0.0f }, { "glide", 0.0f }, { "vibrato", 0.0f }, { "time", 0.02f },
+                          { "feedback", 0.0f }, { "attack", 0.002f }, { "release", 0.005f } } },
+        { "all highest", { { "gain", 1.0f }, { "tone", 1.0f }, { "drive", 1.0f }, { "echo", 1.0f }, { "space", 1.0f },
+                           { "vowel", 1.0f }, { "voice", 1.0f }, { "glide", 2.0f }, { "vibrato", 1.0f }, { "time", 1.5f },
+                           { "feedback", 0.85f }, { "attack", 1.0f }, { "release", 3.0f } } },
+        { "shortest echo at full feedback", { { "gain", 1.0f }, { "echo", 1.0f }, { "time", 0.02f }, { "feedback", 0.85f },
+                                              { "drive", 1.0f }, { "vowel", 1.0f }, { "voice", 0.0f } } },
+    };
+    const int blockSizes[] { 1, 7, 64, 512, 8192 };
+    const auto tone = testbanks::sine (12000, 1870.0, rate, 1.0f);
+    for (const auto& setting : settings)
+        for (const int blockSize : blockSizes)
+        {
+            Rig rig ({ floatEntry ("tone", tone) });
+            for (const auto& [id, value] : setting.values)
+                rig.set (id, value);
+            int frame = 0;
+            int note = 0;
+            while (frame < 40000)
+            {
+                juce::MidiBuffer midi;
+                if (frame % 1024 < blockSize || blockSize >= 1024)
+                {
+                    midi.addEvent (on (24 + (note * 37) % 100, 1 + note % 3), 0);
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1 + note % 3, (note * 5000) % 16384), 0);
+                    if (note % 5 == 4)
+                        midi.addEvent (cc (123, 0, 1 + note % 3), 0);
+                    ++note;
+                }
+                const auto out = rig.play (blockSize, midi);
+                ASSERT_TRUE (finiteAndNormal (out)) << setting.name << " block " << blockSize << " frame " << frame;
+                frame += blockSize;
+            }
+            // and the silence after everything has ended
+            rig.play (1, cc (123, 0, 1));
+            rig.play (1, cc (123, 0, 2));
+            rig.play (1, cc (123, 0, 3));
+            for (int k = 0; k < 30 && frame < 200000; ++k, frame += 8192)
+                ASSERT_TRUE (finiteAndNormal (rig.play (8192))) << setting.name << " tail " << blockSize;
+        }
+}
