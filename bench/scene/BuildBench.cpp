@@ -7,7 +7,7 @@
 namespace
 {
 
-birds3d::Pose midFlight ()
+birds3d::Pose midFlight()
 {
     birds3d::Pose pose;
     pose.activity = 1.0f;
@@ -23,18 +23,18 @@ void buildSpecies (benchmark::State& state)
     state.SetLabel (profile.scientific);
     birds3d::Mesh mesh;
     mesh.triangles.reserve (7200);
-    birds3d::Pose const pose = midFlight ();
+    birds3d::Pose const pose = midFlight();
     for (auto _ : state)
     {
         birds3d::build (mesh, profile, pose);
-        benchmark::DoNotOptimize (mesh.triangles.data ());
-        benchmark::ClobberMemory ();
+        benchmark::DoNotOptimize (mesh.triangles.data());
+        benchmark::ClobberMemory();
     }
-    state.counters["triangles"] = static_cast<double> (mesh.triangles.size ());
+    state.counters["triangles"] = static_cast<double> (mesh.triangles.size());
 }
 
 } // namespace
 
 BENCHMARK (buildSpecies)->DenseRange (0, static_cast<int> (birds3d::profileCount) - 1)->Unit (benchmark::kMicrosecond);
 
-BENCHMARK_MAIN ();
+BENCHMARK_MAIN();

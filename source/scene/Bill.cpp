@@ -99,8 +99,8 @@ BillShape shapeFor (Profile const& profile)
     if (plan == Penguin)
         b.colour = 0x5e5450;
 
-    b.curved = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw
-        || plan == Cockatoo;
+    b.curved
+        = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw || plan == Cockatoo;
     b.hooked = plan == Macaw || plan == Cockatoo;
     return b;
 }
@@ -117,8 +117,8 @@ void flamingoBill (Mesh& mesh, BillShape const& b, Vec a, float tx)
     float const wb = b.baseWidth;
     Ring const bend = ringAt (a, 0.47f * tx, 0.026f, 1.12f * hb, 1.02f * wb);
     Ring const tipStart = ringAt (a, 0.77f * tx, -0.16f, 0.63f * hb, 0.62f * wb);
-    mesh.loft<3> ({ ringAt (a, 0.0f, 0.0f, 0.74f * hb, 0.8f * wb), ringAt (a, 0.26f * tx, 0.034f, 0.94f * hb, 0.93f * wb),
-                      bend },
+    mesh.loft<3> (
+        { ringAt (a, 0.0f, 0.0f, 0.74f * hb, 0.8f * wb), ringAt (a, 0.26f * tx, 0.034f, 0.94f * hb, 0.93f * wb), bend },
         b.colour);
     mesh.loft<3> ({ bend, ringAt (a, 0.65f * tx, -0.072f, 0.98f * hb, 0.92f * wb), tipStart },
         mixColour (b.colour, nearBlack, 0.79f));
@@ -144,9 +144,9 @@ void bill (Mesh& mesh, Profile const& profile, Vec anchor, Pose const& pose)
 
     Ring const middle = b.curved ? ringAt (a, 0.77f * tx, 0.28f * ty, 0.64f * hb, 0.65f * wb)
                                  : ringAt (a, 0.77f * tx, 0.0f, 0.3f * hb, 0.28f * wb);
-    mesh.loft<3> ({ ringAt (a, 0.0f, 0.0f, hb, wb),
-                      ringAt (a, 0.32f * tx, b.curved ? 0.024f : 0.0f, (b.curved ? 1.12f : 0.78f) * hb, 0.89f * wb),
-                      middle },
+    mesh.loft<3> (
+        { ringAt (a, 0.0f, 0.0f, hb, wb),
+            ringAt (a, 0.32f * tx, b.curved ? 0.024f : 0.0f, (b.curved ? 1.12f : 0.78f) * hb, 0.89f * wb), middle },
         b.colour);
     mesh.loft<2> ({ middle, ringAt (a, tx, ty, 0.025f * hb, 0.025f * wb) },
         b.curved ? mixColour (b.colour, nearBlack, 0.78f) : b.colour);
@@ -156,9 +156,9 @@ void bill (Mesh& mesh, Profile const& profile, Vec anchor, Pose const& pose)
     unsigned const lowerColour = mixColour (b.colour, nearBlack, b.hooked ? 0.28f : 0.32f);
     if (b.hooked)
     {
-        mesh.loft<3> ({ ringAt (a, 0.0f, -0.07f, 0.55f * hb, 0.72f * wb),
-                          ringAt (a, 0.34f * tx, -0.095f, 0.59f * hb, 0.79f * wb),
-                          ringAt (a, 0.6f * tx, -0.12f, 0.23f * hb, 0.4f * wb) },
+        mesh.loft<3> (
+            { ringAt (a, 0.0f, -0.07f, 0.55f * hb, 0.72f * wb), ringAt (a, 0.34f * tx, -0.095f, 0.59f * hb, 0.79f * wb),
+                ringAt (a, 0.6f * tx, -0.12f, 0.23f * hb, 0.4f * wb) },
             lowerColour);
     }
     else

@@ -147,10 +147,10 @@ void neck (Mesh& mesh, Profile const& profile, Pose const& pose, Head const& hea
         mesh.ellipsoid (middle, { 0.3f, 0.137f, 0.13f }, colour, 0.26f); // the neck ruff
     }
 
-    mesh.loft<4> ({ Ring { { base, 0.07f, 0.0f }, 0.19f, 0.185f },
-                      Ring { middle, thin ? 0.102f : 0.18f, thin ? 0.103f : 0.165f },
-                      Ring { { head.x - 0.095f, head.y - 0.03f, 0.0f }, 0.63f * head.radius, 0.65f * head.radius },
-                      Ring { { head.x, head.y, 0.0f }, 0.58f * head.radius, 0.61f * head.radius } },
+    mesh.loft<4> (
+        { Ring { { base, 0.07f, 0.0f }, 0.19f, 0.185f }, Ring { middle, thin ? 0.102f : 0.18f, thin ? 0.103f : 0.165f },
+            Ring { { head.x - 0.095f, head.y - 0.03f, 0.0f }, 0.63f * head.radius, 0.65f * head.radius },
+            Ring { { head.x, head.y, 0.0f }, 0.58f * head.radius, 0.61f * head.radius } },
         colour);
 }
 
@@ -163,7 +163,8 @@ void eyes (Mesh& mesh, Head const& head)
     {
         float const z0 = s * 0.84f * r;
         mesh.ellipsoid ({ ex, ey, z0 }, { 0.4f * r, 0.26f * r, 0.022f }, cream, 0.1f);
-        mesh.ellipsoid ({ ex + 0.012f, ey + 0.003f, z0 + s * 0.016f }, { 0.16f * r, 0.18f * r, 0.015f }, nearBlack, 0.0f);
+        mesh.ellipsoid (
+            { ex + 0.012f, ey + 0.003f, z0 + s * 0.016f }, { 0.16f * r, 0.18f * r, 0.015f }, nearBlack, 0.0f);
         mesh.ellipsoid ({ ex + 0.018f, ey + 0.013f, z0 + s * 0.028f }, { 0.009f, 0.01f, 0.004f }, cream, 0.0f);
 
         float const browZ = z0 + s * 0.007f;
@@ -217,10 +218,11 @@ void sweptCrest (Mesh& mesh, Profile const& profile, Head const& head)
     float const tipX = plover ? bx - 0.29f : bx - 0.19f;
     float const baseRadius = plover ? 0.017f : 0.067f;
     constexpr float tipRadius = 0.003f;
-    Ring const bases[] = { { { bx, by, -0.035f }, baseRadius, baseRadius }, { { bx, by, 0.0f }, baseRadius, baseRadius },
-        { { bx, by, 0.035f }, baseRadius, baseRadius } };
+    Ring const bases[] = { { { bx, by, -0.035f }, baseRadius, baseRadius },
+        { { bx, by, 0.0f }, baseRadius, baseRadius }, { { bx, by, 0.035f }, baseRadius, baseRadius } };
     Ring const tips[] = { { { tipX, by + rise - 0.044f, -0.07f }, tipRadius, tipRadius },
-        { { tipX, by + rise, 0.0f }, tipRadius, tipRadius }, { { tipX, by + rise - 0.044f, 0.07f }, tipRadius, tipRadius } };
+        { { tipX, by + rise, 0.0f }, tipRadius, tipRadius },
+        { { tipX, by + rise - 0.044f, 0.07f }, tipRadius, tipRadius } };
     for (std::size_t i = 0; i < 3; ++i)
         mesh.loft<2> ({ bases[i], tips[i] }, nearBlack);
 }
@@ -238,9 +240,9 @@ void stubWings (Mesh& mesh, Profile const& profile, Pose const& pose, float half
     for (float s : { -1.0f, 1.0f })
     {
         float const reach = 0.79f * halfWidth + 0.13f + 0.06f * pose.stride;
-        mesh.loft<3> ({ Ring { { 0.035f, y0, s * 0.79f * halfWidth }, 0.108f, 0.08f },
-                          Ring { { x1, y1, s * reach }, h1, 0.062f },
-                          Ring { { x2, y2, s * (reach + 0.021f) }, 0.008f, 0.008f } },
+        mesh.loft<3> (
+            { Ring { { 0.035f, y0, s * 0.79f * halfWidth }, 0.108f, 0.08f }, Ring { { x1, y1, s * reach }, h1, 0.062f },
+                Ring { { x2, y2, s * (reach + 0.021f) }, 0.008f, 0.008f } },
             colour);
     }
 }
@@ -259,13 +261,14 @@ float tailLift (int plan, Pose const& pose)
 void build (Mesh& mesh, Profile const& profile, Pose const& pose)
 {
     int const plan = profile.plan;
-    mesh.triangles.clear ();
+    mesh.triangles.clear();
 
     BodyShape const body = bodyFor (profile);
     float const w = body.halfWidth;
     mesh.ellipsoid ({}, { body.x, body.height, w }, profile.upper, body.pitch);
 
-    Vec const belly = plan == Penguin ? Vec { 0.19f, -0.015f, 0.0f } : Vec { 0.18f * profile.body, -0.23f * body.height, 0.0f };
+    Vec const belly
+        = plan == Penguin ? Vec { 0.19f, -0.015f, 0.0f } : Vec { 0.18f * profile.body, -0.23f * body.height, 0.0f };
     Vec const bellyRadii = plan == Penguin ? Vec { 0.8f * body.x, 0.29f, 0.94f * w }
                                            : Vec { 0.8f * profile.body, 0.86f * body.height, 0.94f * w };
     mesh.ellipsoid (belly, bellyRadii, profile.under, body.pitch);

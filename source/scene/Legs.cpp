@@ -88,8 +88,8 @@ void makeLegs (Mesh& mesh, Profile const& profile, Pose const& pose, float halfW
     for (float side : { -1.0f, 1.0f })
     {
         float const hipZ = 0.57f * halfWidth * side;
-        Leg const leg = isUprightPlan (plan) ? walkingLeg (plan, pose, side, hipZ)
-                                             : perchingLeg (plan, pose, side, hipZ);
+        Leg const leg
+            = isUprightPlan (plan) ? walkingLeg (plan, pose, side, hipZ) : perchingLeg (plan, pose, side, hipZ);
         mesh.loft<2> ({ leg.hip, leg.kneeEnd }, colour);
         mesh.loft<2> ({ leg.kneeStart, leg.foot }, colour);
 

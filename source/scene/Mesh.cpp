@@ -16,9 +16,10 @@ constexpr int ringPoints = 10;
 using SpherePoints = std::array<Vec, latitudes * longitudes>;
 
 // The unit sphere is computed once; each ellipsoid then costs one sine/cosine pair.
-SpherePoints const& unitSphere ()
+SpherePoints const& unitSphere()
 {
-    static SpherePoints const sphere = [] {
+    static SpherePoints const sphere = []
+    {
         SpherePoints points;
         float const pi = 3.14159265358979f;
         for (int j = 0; j < latitudes; ++j)
@@ -48,11 +49,14 @@ constexpr std::array<float, ringPoints> ringSin { 0.0f, sin36, sin72, sin72, sin
 
 } // namespace
 
-void Mesh::tri (Vec a, Vec b, Vec c, unsigned colour) { triangles.push_back ({ a, b, c, colour }); }
+void Mesh::tri (Vec a, Vec b, Vec c, unsigned colour)
+{
+    triangles.push_back ({ a, b, c, colour });
+}
 
 void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
 {
-    SpherePoints const& sphere = unitSphere ();
+    SpherePoints const& sphere = unitSphere();
     float const cp = std::cos (pitch);
     float const sp = std::sin (pitch);
 
@@ -82,8 +86,7 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
     }
 }
 
-template <std::size_t N>
-void Mesh::loft (std::array<Ring, N> const& rings, unsigned colour)
+template <std::size_t N> void Mesh::loft (std::array<Ring, N> const& rings, unsigned colour)
 {
     std::array<Vec, ringPoints> previous;
     std::array<Vec, ringPoints> current;

@@ -39,8 +39,7 @@ struct Mesh
     void ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch);
 
     // An open tube through N rings (N = 2, 3, 4), 20 triangles per segment, no end caps.
-    template <std::size_t N>
-    void loft (std::array<Ring, N> const& rings, unsigned colour);
+    template <std::size_t N> void loft (std::array<Ring, N> const& rings, unsigned colour);
 };
 
 extern template void Mesh::loft<2> (std::array<Ring, 2> const&, unsigned);

@@ -23,8 +23,7 @@ std::array<Profile, profileCount> const profiles { {
     { "Pica hudsonia", "Black-billed Magpie", 12, 0.53f, 1.15f, 0.27f, 1.09f, 2.03f, 0x263d49, 0xe6e2d0 },
     { "Pheucticus melanocephalus", "Black-headed Grosbeak", 2, 0.53f, 0.43f, 0.28f, 1.02f, 2.65f, 0x423e3a, 0xdc975a },
     { "Euphagus cyanocephalus", "Brewer's Blackbird", 11, 0.53f, 0.54f, 0.26f, 1.04f, 2.7f, 0x41515c, 0x555365 },
-    { "Selasphorus platycercus", "Broad-tailed Hummingbird", 17, 0.35f, 0.35f, 0.45f, 0.76f, 8.3f, 0x557e63,
-        0xbb5268 },
+    { "Selasphorus platycercus", "Broad-tailed Hummingbird", 17, 0.35f, 0.35f, 0.45f, 0.76f, 8.3f, 0x557e63, 0xbb5268 },
     { "Nucifraga columbiana", "Clark's Nutcracker", 12, 0.56f, 0.43f, 0.37f, 1.14f, 2.15f, 0x849093, 0xbabeb6 },
     { "Corvus corax", "Common Raven", 12, 0.68f, 0.75f, 0.45f, 1.65f, 1.37f, 0x293945, 0x394354 },
     { "Junco hyemalis", "Dark-eyed Junco", 3, 0.46f, 0.48f, 0.16f, 0.96f, 3.06f, 0x677074, 0xdad8c7 },
@@ -60,8 +59,7 @@ std::array<Profile, profileCount> const profiles { {
     { "Bubo bubo", "Eurasian Eagle-Owl", 32, 0.73f, 0.48f, 0.21f, 1.69f, 1.35f, 0x936f4e, 0xc3a27d },
     { "Dacelo novaeguineae", "Laughing Kookaburra", 16, 0.59f, 0.49f, 0.46f, 1.07f, 2.15f, 0x817965, 0xe5dbc3 },
     { "Ara ararauna", "Blue-and-yellow Macaw", 34, 0.58f, 1.13f, 0.34f, 1.37f, 1.84f, 0x4383a0, 0xe6b354 },
-    { "Cacatua galerita", "Sulphur-crested Cockatoo", 35, 0.57f, 0.49f, 0.28f, 1.24f, 2.12f, 0xe3dfcd,
-        0xf4ebcf },
+    { "Cacatua galerita", "Sulphur-crested Cockatoo", 35, 0.57f, 0.49f, 0.28f, 1.24f, 2.12f, 0xe3dfcd, 0xf4ebcf },
     { "Cygnus olor", "Mute Swan", 38, 0.76f, 0.35f, 0.4f, 1.82f, 1.16f, 0xdbdfd4, 0xf1e6ce },
     { "Alcedo atthis", "Common Kingfisher", 16, 0.45f, 0.24f, 0.42f, 0.88f, 3.33f, 0x367e92, 0xca805b },
     { "Empidonax alnorum", "Alder Flycatcher", 6, 0.46f, 0.47f, 0.23f, 0.98f, 3.12f, 0x7c8b75, 0xd5d3ae },
@@ -102,11 +100,26 @@ bool isOneOf (int plan, std::initializer_list<int> plans)
 
 } // namespace
 
-bool isRoundPlan (int plan) { return isOneOf (plan, { Finch, Kinglet, Turkey, Owl }); }
-bool isUprightPlan (int plan) { return isOneOf (plan, { Rhea, Penguin }); }
-bool isWaderPlan (int plan) { return isOneOf (plan, { Flamingo, Ibis, Anhinga, Goose, Crane, Swan }); }
-bool isBigHeadPlan (int plan) { return isOneOf (plan, { Kingfisher, Toucan, Macaw, Cockatoo }); }
-bool hasFacePatch (int plan) { return isOneOf (plan, { Kingfisher, Penguin, Toucan, Goose, Owl, Macaw, Cockatoo }); }
+bool isRoundPlan (int plan)
+{
+    return isOneOf (plan, { Finch, Kinglet, Turkey, Owl });
+}
+bool isUprightPlan (int plan)
+{
+    return isOneOf (plan, { Rhea, Penguin });
+}
+bool isWaderPlan (int plan)
+{
+    return isOneOf (plan, { Flamingo, Ibis, Anhinga, Goose, Crane, Swan });
+}
+bool isBigHeadPlan (int plan)
+{
+    return isOneOf (plan, { Kingfisher, Toucan, Macaw, Cockatoo });
+}
+bool hasFacePatch (int plan)
+{
+    return isOneOf (plan, { Kingfisher, Penguin, Toucan, Goose, Owl, Macaw, Cockatoo });
+}
 
 bool isSpecies (Profile const& profile, char const* scientific)
 {

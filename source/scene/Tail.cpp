@@ -34,8 +34,8 @@ void tail (Mesh& mesh, Profile const& profile, float rootHeight, float lift)
         float const f = std::abs (t);
         unsigned const colour = mixColour (profile.upper, darkSlate, 0.33f + 0.18f * f);
         // The swallow's tail is forked: its outer feathers are the longest.
-        float const len = plan == Swallow ? profile.tailLength * (0.47f + 0.53f * f * f)
-                                          : profile.tailLength * (0.97f - 0.13f * f);
+        float const len
+            = plan == Swallow ? profile.tailLength * (0.47f + 0.53f * f * f) : profile.tailLength * (0.97f - 0.13f * f);
         float const rise = lift + 0.045f * f + 0.05f;
         float const z = t * spread;
         auto along = [&] (float u) { return Vec { rootX - u * len, rootHeight + u * rise, (0.3f + 0.92f * u) * z }; };

@@ -29,7 +29,7 @@ Mesh billOf (birds3d::Profile const& profile, Pose const& pose)
 TEST (Bill, TheHummingbirdsBillIsAStraightNeedle)
 {
     Mesh const mesh = billOf (profileNamed ("Selasphorus platycercus"), Pose {});
-    ASSERT_EQ (mesh.triangles.size (), 100u);
+    ASSERT_EQ (mesh.triangles.size(), 100u);
     expectNear (loftRingCentre (mesh, 40, 1), anchor + Vec { 0.45f, 0.0f, 0.0f });
     expectNear (loftRingCentre (mesh, 60, 2), { anchor.x + 0.423f, anchor.y - 0.1f * 0.028f - 0.006f, anchor.z });
 }
@@ -43,8 +43,8 @@ TEST (Bill, TheGapeOpensWithTheSong)
         float activity;
         float gape;
     };
-    Case const cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.006f }, { "Turdus migratorius", 0.075f, 1.0f, 0.056f },
-        { "Eudocimus ruber", 0.063f, 1.0f, 0.027f } };
+    Case const cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.006f },
+        { "Turdus migratorius", 0.075f, 1.0f, 0.056f }, { "Eudocimus ruber", 0.063f, 1.0f, 0.027f } };
     for (Case const& c : cases)
     {
         Mesh const mesh = billOf (profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f));
@@ -59,8 +59,8 @@ TEST (Bill, HookedParrotBillsNeverOpen)
     {
         Mesh const silent = billOf (profileNamed (species), Pose {});
         Mesh const singing = billOf (profileNamed (species), activePose (1.0f, 0.7f, 1.0f));
-        ASSERT_EQ (silent.triangles.size (), singing.triangles.size ());
-        for (std::size_t i = 0; i < silent.triangles.size (); ++i)
+        ASSERT_EQ (silent.triangles.size(), singing.triangles.size());
+        for (std::size_t i = 0; i < silent.triangles.size(); ++i)
             expectNear (silent.triangles[i].c, singing.triangles[i].c, 0.0f);
     }
 }
@@ -68,7 +68,7 @@ TEST (Bill, HookedParrotBillsNeverOpen)
 TEST (Bill, TheFlamingoBillHasThreePartsEndingBlackAndNoLowerMandible)
 {
     Mesh const mesh = billOf (profileNamed ("Phoenicopterus ruber"), activePose (1.0f, 0.0f, 0.0f));
-    ASSERT_EQ (mesh.triangles.size (), 100u);
+    ASSERT_EQ (mesh.triangles.size(), 100u);
     EXPECT_EQ (mesh.triangles[0].colour, 0xefbcadu);
     EXPECT_EQ (mesh.triangles[40].colour, birds3d::mixColour (0xefbcad, 0x203038, 0.79f));
     EXPECT_EQ (mesh.triangles[80].colour, 0x203038u);
@@ -90,17 +90,17 @@ TEST (Bill, OnlyTheCrossbillGetsACrossedLowerTip)
     crossbill.scientific = "Loxia curvirostra";
     Mesh const crossed = billOf (crossbill, Pose {});
     Mesh const plain = billOf (profileNamed ("Pheucticus melanocephalus"), Pose {});
-    EXPECT_EQ (crossed.triangles.size (), plain.triangles.size () + 20);
+    EXPECT_EQ (crossed.triangles.size(), plain.triangles.size() + 20);
 }
 
 TEST (Tail, SevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
 {
     Mesh plain;
     birds3d::tail (plain, profileNamed ("Turdus migratorius"), 0.02f, 0.0f);
-    EXPECT_EQ (plain.triangles.size (), 28u);
+    EXPECT_EQ (plain.triangles.size(), 28u);
     Mesh peacock;
     birds3d::tail (peacock, profileNamed ("Pavo cristatus"), 0.02f, 0.0f);
-    EXPECT_EQ (peacock.triangles.size (), 7u * (4u + 2u * 168u));
+    EXPECT_EQ (peacock.triangles.size(), 7u * (4u + 2u * 168u));
 }
 
 TEST (Tail, TheSwallowsTailIsForkedAndOthersAreRounded)
@@ -109,7 +109,7 @@ TEST (Tail, TheSwallowsTailIsForkedAndOthersAreRounded)
     {
         char const* species;
         float middle; // length of feather j = 0, in tail lengths
-        float outer;  // length of feathers j = +-3
+        float outer; // length of feathers j = +-3
     };
     for (Case const& c : { Case { "Hirundo rustica", 0.47f, 1.0f }, Case { "Turdus migratorius", 0.97f, 0.84f } })
     {
@@ -153,7 +153,7 @@ TEST (Legs, FeetStandOnTheReachWhenSilentAndTuckOrTrailWhenSinging)
     {
         Mesh mesh;
         birds3d::makeLegs (mesh, profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f), 0.26f);
-        ASSERT_EQ (mesh.triangles.size (), 200u);
+        ASSERT_EQ (mesh.triangles.size(), 200u);
         expectNear (footOf (mesh, 0, 100), c.left);
         Vec const right = footOf (mesh, 1, 100);
         expectNear (right, { c.left.x, c.left.y, -c.left.z });
@@ -179,7 +179,7 @@ TEST (Legs, ThePenguinWalksOnWebbedFeet)
 {
     Mesh mesh;
     birds3d::makeLegs (mesh, profileNamed ("Spheniscus magellanicus"), Pose {}, 0.34f);
-    ASSERT_EQ (mesh.triangles.size (), 2u * (20u + 20u + 3u * 21u));
+    ASSERT_EQ (mesh.triangles.size(), 2u * (20u + 20u + 3u * 21u));
     Vec const foot = footOf (mesh, 0, 103);
     expectNear (foot, { 0.02f, -0.64f, -0.57f * 0.34f - 0.045f });
     // The first toe starts on a ring of radius 0.045 around the foot and is followed by its web.
@@ -222,8 +222,8 @@ TEST (Wings, ASilentWingLiesFoldedAlongTheFlankWhateverItsLength)
     for (char const* species : { "Turdus migratorius", "Haliaeetus leucocephalus" })
     {
         Mesh const mesh = wingsOf (species, Pose {}, w);
-        ASSERT_EQ (mesh.triangles.size () % 2, 0u);
-        std::size_t const right = mesh.triangles.size () / 2;
+        ASSERT_EQ (mesh.triangles.size() % 2, 0u);
+        std::size_t const right = mesh.triangles.size() / 2;
         expectNear (mesh.triangles[0].a, { 0.135f, 0.0957f, -(0.035f + 0.88f * w) });
         expectNear (mesh.triangles[right].a, { 0.135f, 0.0957f, 0.035f + 0.88f * w });
         for (std::size_t i = 0; i < right; ++i)
@@ -270,10 +270,10 @@ TEST (Wings, BroadWingsHaveEightFlightFeathersAndOthersSix)
         char const* species;
         std::size_t triangles;
     };
-    for (Case const& c : { Case { "Corvus corax", 62u }, Case { "Antigone canadensis", 62u },
-             Case { "Eudocimus ruber", 62u }, Case { "Pandion haliaetus", 62u }, Case { "Hirundo rustica", 50u },
-             Case { "Turdus migratorius", 50u } })
-        EXPECT_EQ (wingsOf (c.species, Pose {}).triangles.size (), c.triangles) << c.species;
+    for (Case const& c :
+        { Case { "Corvus corax", 62u }, Case { "Antigone canadensis", 62u }, Case { "Eudocimus ruber", 62u },
+            Case { "Pandion haliaetus", 62u }, Case { "Hirundo rustica", 50u }, Case { "Turdus migratorius", 50u } })
+        EXPECT_EQ (wingsOf (c.species, Pose {}).triangles.size(), c.triangles) << c.species;
 }
 
 TEST (Wings, FlamingosAndIbisesHaveBlackFlightFeathers)

@@ -45,35 +45,78 @@ TEST (BodyBuilder, EverySpeciesHasTheTriangleCountItsPartsAddUpTo)
     // Body, belly, head 168 each, neck 60, bill 100, eyes 1088, legs 200, wings 50 or 62 (stub
     // wings 80), tail 28, plus each species' face patch, crests, knob, band, ruff and eye spots.
     Row const rows[] = {
-        { "Rhea americana", 2032 }, { "Spheniscus magellanicus", 2374 }, { "Phoenicopterus ruber", 2030 },
-        { "Ramphastos toco", 2198 }, { "Eudocimus ruber", 2042 }, { "Theristicus melanopis", 2210 },
-        { "Vanellus chilensis", 2258 }, { "Corvus brachyrhynchos", 2042 }, { "Anthus rubescens", 2030 },
-        { "Turdus migratorius", 2030 }, { "Setophaga coronata", 2030 }, { "Hirundo rustica", 2030 },
-        { "Megaceryle alcyon", 2258 }, { "Pica hudsonia", 2042 }, { "Pheucticus melanocephalus", 2030 },
-        { "Euphagus cyanocephalus", 2030 }, { "Selasphorus platycercus", 2030 }, { "Nucifraga columbiana", 2042 },
-        { "Corvus corax", 2042 }, { "Junco hyemalis", 2030 }, { "Dryobates pubescens", 2030 },
-        { "Sturnus vulgaris", 2030 }, { "Regulus satrapa", 2030 }, { "Leuconotopicus villosus", 2030 },
-        { "Catharus guttatus", 2030 }, { "Troglodytes aedon", 2030 }, { "Sialia currucoides", 2030 },
-        { "Poecile gambeli", 2030 }, { "Colaptes auratus", 2030 }, { "Contopus cooperi", 2030 },
-        { "Spinus pinus", 2030 }, { "Sitta pygmaea", 2030 }, { "Sitta canadensis", 2030 },
-        { "Corthylio calendula", 2030 }, { "Passerculus sandwichensis", 2030 }, { "Melospiza melodia", 2030 },
-        { "Actitis macularius", 2030 }, { "Cyanocitta stelleri", 2090 }, { "Catharus ustulatus", 2030 },
-        { "Tachycineta thalassina", 2030 }, { "Piranga ludoviciana", 2030 }, { "Contopus sordidulus", 2030 },
-        { "Sitta carolinensis", 2030 }, { "Zonotrichia leucophrys", 2030 }, { "Meleagris gallopavo", 2030 },
-        { "Gallinago delicata", 2030 }, { "Cardellina pusilla", 2030 }, { "Pavo cristatus", 5322 },
-        { "Cuculus canorus", 2030 }, { "Bubo bubo", 2278 }, { "Dacelo novaeguineae", 2198 },
-        { "Ara ararauna", 2198 }, { "Cacatua galerita", 2298 }, { "Cygnus olor", 2198 },
-        { "Alcedo atthis", 2198 }, { "Empidonax alnorum", 2030 }, { "Anhinga anhinga", 2030 },
-        { "Haliaeetus leucocephalus", 2042 }, { "Branta canadensis", 2198 }, { "Phalaenoptilus nuttallii", 2030 },
-        { "Charadrius vociferus", 2198 }, { "Pandion haliaetus", 2042 }, { "Antigone canadensis", 2042 },
-        { "Strix occidentalis", 2198 }, { "Pterodroma sandwichensis", 2030 },
+        { "Rhea americana", 2032 },
+        { "Spheniscus magellanicus", 2374 },
+        { "Phoenicopterus ruber", 2030 },
+        { "Ramphastos toco", 2198 },
+        { "Eudocimus ruber", 2042 },
+        { "Theristicus melanopis", 2210 },
+        { "Vanellus chilensis", 2258 },
+        { "Corvus brachyrhynchos", 2042 },
+        { "Anthus rubescens", 2030 },
+        { "Turdus migratorius", 2030 },
+        { "Setophaga coronata", 2030 },
+        { "Hirundo rustica", 2030 },
+        { "Megaceryle alcyon", 2258 },
+        { "Pica hudsonia", 2042 },
+        { "Pheucticus melanocephalus", 2030 },
+        { "Euphagus cyanocephalus", 2030 },
+        { "Selasphorus platycercus", 2030 },
+        { "Nucifraga columbiana", 2042 },
+        { "Corvus corax", 2042 },
+        { "Junco hyemalis", 2030 },
+        { "Dryobates pubescens", 2030 },
+        { "Sturnus vulgaris", 2030 },
+        { "Regulus satrapa", 2030 },
+        { "Leuconotopicus villosus", 2030 },
+        { "Catharus guttatus", 2030 },
+        { "Troglodytes aedon", 2030 },
+        { "Sialia currucoides", 2030 },
+        { "Poecile gambeli", 2030 },
+        { "Colaptes auratus", 2030 },
+        { "Contopus cooperi", 2030 },
+        { "Spinus pinus", 2030 },
+        { "Sitta pygmaea", 2030 },
+        { "Sitta canadensis", 2030 },
+        { "Corthylio calendula", 2030 },
+        { "Passerculus sandwichensis", 2030 },
+        { "Melospiza melodia", 2030 },
+        { "Actitis macularius", 2030 },
+        { "Cyanocitta stelleri", 2090 },
+        { "Catharus ustulatus", 2030 },
+        { "Tachycineta thalassina", 2030 },
+        { "Piranga ludoviciana", 2030 },
+        { "Contopus sordidulus", 2030 },
+        { "Sitta carolinensis", 2030 },
+        { "Zonotrichia leucophrys", 2030 },
+        { "Meleagris gallopavo", 2030 },
+        { "Gallinago delicata", 2030 },
+        { "Cardellina pusilla", 2030 },
+        { "Pavo cristatus", 5322 },
+        { "Cuculus canorus", 2030 },
+        { "Bubo bubo", 2278 },
+        { "Dacelo novaeguineae", 2198 },
+        { "Ara ararauna", 2198 },
+        { "Cacatua galerita", 2298 },
+        { "Cygnus olor", 2198 },
+        { "Alcedo atthis", 2198 },
+        { "Empidonax alnorum", 2030 },
+        { "Anhinga anhinga", 2030 },
+        { "Haliaeetus leucocephalus", 2042 },
+        { "Branta canadensis", 2198 },
+        { "Phalaenoptilus nuttallii", 2030 },
+        { "Charadrius vociferus", 2198 },
+        { "Pandion haliaetus", 2042 },
+        { "Antigone canadensis", 2042 },
+        { "Strix occidentalis", 2198 },
+        { "Pterodroma sandwichensis", 2030 },
     };
-    ASSERT_EQ (std::size (rows), birds3d::profiles.size ());
+    ASSERT_EQ (std::size (rows), birds3d::profiles.size());
     for (std::size_t i = 0; i < std::size (rows); ++i)
     {
         EXPECT_STREQ (rows[i].species, birds3d::profiles[i].scientific);
-        EXPECT_EQ (built (rows[i].species).triangles.size (), rows[i].triangles) << rows[i].species << " at rest";
-        EXPECT_EQ (built (rows[i].species, activePose (1.0f, 0.8f, 2.0f)).triangles.size (), rows[i].triangles)
+        EXPECT_EQ (built (rows[i].species).triangles.size(), rows[i].triangles) << rows[i].species << " at rest";
+        EXPECT_EQ (built (rows[i].species, activePose (1.0f, 0.8f, 2.0f)).triangles.size(), rows[i].triangles)
             << rows[i].species << " singing";
     }
 }
@@ -86,8 +129,8 @@ TEST (BodyBuilder, BuildingTwiceGivesTheSameTrianglesNotTwice)
     birds3d::build (mesh, profileNamed ("Cacatua galerita"), pose);
     auto const first = mesh.triangles;
     birds3d::build (mesh, profileNamed ("Cacatua galerita"), pose);
-    ASSERT_EQ (mesh.triangles.size (), first.size ());
-    EXPECT_EQ (std::memcmp (mesh.triangles.data (), first.data (), first.size () * sizeof (birds3d::Triangle)), 0);
+    ASSERT_EQ (mesh.triangles.size(), first.size());
+    EXPECT_EQ (std::memcmp (mesh.triangles.data(), first.data(), first.size() * sizeof (birds3d::Triangle)), 0);
 }
 
 TEST (BodyBuilder, TheRheaHoldsItsHeadOnATallNeckAndHasOnlyStubWings)
@@ -98,7 +141,7 @@ TEST (BodyBuilder, TheRheaHoldsItsHeadOnATallNeckAndHasOnlyStubWings)
     EXPECT_EQ (mesh.triangles[headStart - 60].colour, rhea.under); // the neck
     // Everything after the eyes is the two stub wings and the legs.
     std::size_t const eyesEnd = headStart + 168 + 100 + 1088;
-    ASSERT_EQ (mesh.triangles.size (), eyesEnd + 80 + 200);
+    ASSERT_EQ (mesh.triangles.size(), eyesEnd + 80 + 200);
     EXPECT_EQ (countColour (mesh, birds3d::mixColour (rhea.upper, 0x263446, 0.28f)), 80u);
 }
 
@@ -108,8 +151,8 @@ TEST (BodyBuilder, ThePenguinStandsUprightWhateverItsRowSays)
     Mesh const mesh = built ("Spheniscus magellanicus");
     Mesh expected;
     expected.ellipsoid ({}, { 0.67f, 0.35f, 0.34f }, penguin.upper, 1.12f);
-    ASSERT_GE (mesh.triangles.size (), 168u);
-    EXPECT_EQ (std::memcmp (mesh.triangles.data (), expected.triangles.data (), 168 * sizeof (birds3d::Triangle)), 0);
+    ASSERT_GE (mesh.triangles.size(), 168u);
+    EXPECT_EQ (std::memcmp (mesh.triangles.data(), expected.triangles.data(), 168 * sizeof (birds3d::Triangle)), 0);
     EXPECT_EQ (mesh.triangles[headStart].colour, 0x203038u);
 }
 
@@ -125,7 +168,7 @@ TEST (BodyBuilder, OnlyTheBlackFacedIbisHasANeckRuffAndADarkerHead)
     auto const& dark = profileNamed ("Theristicus melanopis");
     Mesh const ruffed = built (dark.scientific);
     Mesh const plain = built ("Eudocimus ruber");
-    EXPECT_EQ (ruffed.triangles.size (), plain.triangles.size () + 168);
+    EXPECT_EQ (ruffed.triangles.size(), plain.triangles.size() + 168);
     EXPECT_EQ (ruffed.triangles[ruffStart].colour, dark.under);
     EXPECT_EQ (ruffed.triangles[headStart + 168].colour, 0x8b7b5cu);
     EXPECT_EQ (plain.triangles[headStart].colour, 0xef8065u);
@@ -146,7 +189,7 @@ TEST (BodyBuilder, TheLapwingHasAThinSweptCrestAndBothPloversABreastBand)
     std::size_t const crestStart = headStart + 168 + 100 + 1088;
     Mesh const lapwing = built ("Vanellus chilensis");
     Mesh const killdeer = built ("Charadrius vociferus");
-    EXPECT_EQ (lapwing.triangles.size (), killdeer.triangles.size () + 60);
+    EXPECT_EQ (lapwing.triangles.size(), killdeer.triangles.size() + 60);
 
     Vec const a = sceneTests::loftRingPoint (lapwing, crestStart, 0, 0);
     Vec const b = sceneTests::loftRingPoint (lapwing, crestStart, 0, 5);
@@ -186,9 +229,9 @@ TEST (BodyBuilder, CrestsGoToTheJayKingfisherCockatooAndPeafowl)
         unsigned colour;
     };
     std::size_t const afterEyes = headStart + 168 + 100 + 1088;
-    Case const cases[] = { { "Cyanocitta stelleri", afterEyes, 0x203038u },
-        { "Megaceryle alcyon", afterEyes + 168, 0x203038u }, { "Cacatua galerita", afterEyes + 168, 0xddbd51u },
-        { "Pavo cristatus", afterEyes, 0x475955u } };
+    Case const cases[]
+        = { { "Cyanocitta stelleri", afterEyes, 0x203038u }, { "Megaceryle alcyon", afterEyes + 168, 0x203038u },
+              { "Cacatua galerita", afterEyes + 168, 0xddbd51u }, { "Pavo cristatus", afterEyes, 0x475955u } };
     for (Case const& c : cases)
     {
         Mesh const mesh = built (c.species);
@@ -205,7 +248,7 @@ TEST (BodyBuilder, PlanValuesWithoutSpeciesStillDrawABird)
         profile.plan = plan;
         Mesh mesh;
         birds3d::build (mesh, profile, activePose (1.0f, 0.5f, 1.0f));
-        EXPECT_EQ (mesh.triangles.size (), 2030u) << plan;
+        EXPECT_EQ (mesh.triangles.size(), 2030u) << plan;
     }
     birds3d::Profile plan18 = profileNamed ("Turdus migratorius");
     plan18.plan = birds3d::Plan18;

@@ -13,8 +13,14 @@ namespace
 
 constexpr float pi = 3.14159265358979f;
 
-Vec normalOf (birds3d::Triangle const& t) { return birds3d::cross (t.b - t.a, t.c - t.a); }
-Vec centroidOf (birds3d::Triangle const& t) { return (t.a + t.b + t.c) * (1.0f / 3.0f); }
+Vec normalOf (birds3d::Triangle const& t)
+{
+    return birds3d::cross (t.b - t.a, t.c - t.a);
+}
+Vec centroidOf (birds3d::Triangle const& t)
+{
+    return (t.a + t.b + t.c) * (1.0f / 3.0f);
+}
 
 } // namespace
 
@@ -23,7 +29,7 @@ TEST (MeshPrimitives, AnEllipsoidIsAUnitSphereOf168TrianglesFromSouthToNorthPole
     Mesh mesh;
     mesh.ellipsoid ({}, { 1.0f, 1.0f, 1.0f }, 0x123456, 0.0f);
 
-    ASSERT_EQ (mesh.triangles.size (), 168u);
+    ASSERT_EQ (mesh.triangles.size(), 168u);
     float highest = -2.0f;
     for (auto const& t : mesh.triangles)
     {
@@ -34,7 +40,7 @@ TEST (MeshPrimitives, AnEllipsoidIsAUnitSphereOf168TrianglesFromSouthToNorthPole
             highest = std::max (highest, v.y);
         }
     }
-    expectNear (mesh.triangles.front ().a, { 0.0f, -1.0f, 0.0f });
+    expectNear (mesh.triangles.front().a, { 0.0f, -1.0f, 0.0f });
     EXPECT_NEAR (highest, 1.0f, 1.0e-6f);
 }
 
@@ -45,8 +51,8 @@ TEST (MeshPrimitives, APitchOfAQuarterTurnStandsTheLongAxisUp)
     flat.ellipsoid ({}, { 2.0f, 1.0f, 1.0f }, 0, 0.0f);
     upright.ellipsoid ({}, { 2.0f, 1.0f, 1.0f }, 0, pi / 2.0f);
 
-    ASSERT_EQ (flat.triangles.size (), upright.triangles.size ());
-    for (std::size_t i = 0; i < flat.triangles.size (); ++i)
+    ASSERT_EQ (flat.triangles.size(), upright.triangles.size());
+    for (std::size_t i = 0; i < flat.triangles.size(); ++i)
     {
         Vec const p = flat.triangles[i].a;
         expectNear (upright.triangles[i].a, { -p.y, p.x, p.z });
@@ -57,13 +63,13 @@ TEST (MeshPrimitives, ALoftAddsTwentyTrianglesPerSegmentAndNoCaps)
 {
     Mesh mesh;
     mesh.loft<2> ({ Ring { { 0, 0, 0 }, 1, 1 }, Ring { { 1, 0, 0 }, 1, 1 } }, 1);
-    EXPECT_EQ (mesh.triangles.size (), 20u);
+    EXPECT_EQ (mesh.triangles.size(), 20u);
     mesh.loft<3> ({ Ring { { 0, 0, 0 }, 1, 1 }, Ring { { 1, 0, 0 }, 1, 1 }, Ring { { 2, 1, 0 }, 1, 1 } }, 1);
-    EXPECT_EQ (mesh.triangles.size (), 60u);
+    EXPECT_EQ (mesh.triangles.size(), 60u);
     mesh.loft<4> ({ Ring { { 0, 0, 0 }, 1, 1 }, Ring { { 1, 0, 0 }, 1, 1 }, Ring { { 2, 1, 0 }, 1, 1 },
                       Ring { { 3, 1, 1 }, 1, 1 } },
         1);
-    EXPECT_EQ (mesh.triangles.size (), 120u);
+    EXPECT_EQ (mesh.triangles.size(), 120u);
 }
 
 TEST (MeshPrimitives, ATubeAlongXStartsEachRingAtTheTopAndSpansItsHalfExtents)
@@ -115,7 +121,7 @@ TEST (MeshPrimitives, ATriangleIsAppendedExactlyAsGivenEvenWhenDegenerate)
 {
     Mesh mesh;
     mesh.tri ({ 1, 2, 3 }, { 1, 2, 3 }, { 4, 5, 6 }, 0xabcdef);
-    ASSERT_EQ (mesh.triangles.size (), 1u);
+    ASSERT_EQ (mesh.triangles.size(), 1u);
     expectNear (mesh.triangles[0].a, { 1, 2, 3 }, 0.0f);
     expectNear (mesh.triangles[0].b, { 1, 2, 3 }, 0.0f);
     expectNear (mesh.triangles[0].c, { 4, 5, 6 }, 0.0f);

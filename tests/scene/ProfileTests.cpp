@@ -15,8 +15,8 @@ TEST (SpeciesProfiles, TheTableHas65RowsWithDistinctScientificNamesAndValidPlans
         EXPECT_NE (row.plan, birds3d::Plan9) << row.scientific;
         EXPECT_NE (row.plan, birds3d::Plan18) << row.scientific;
     }
-    EXPECT_EQ (birds3d::profiles.size (), 65u);
-    EXPECT_EQ (names.size (), 65u);
+    EXPECT_EQ (birds3d::profiles.size(), 65u);
+    EXPECT_EQ (names.size(), 65u);
 }
 
 TEST (SpeciesProfiles, MixingTruncatesEachChannelAndHasNoAlpha)

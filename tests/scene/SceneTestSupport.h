@@ -15,7 +15,7 @@ inline birds3d::Profile const& profileNamed (std::string const& scientific)
     for (birds3d::Profile const& row : birds3d::profiles)
         if (scientific == row.scientific)
             return row;
-    ADD_FAILURE () << "no profile named " << scientific;
+    ADD_FAILURE() << "no profile named " << scientific;
     return birds3d::profiles[0];
 }
 

@@ -1,0 +1,99 @@
+#include "scene/BirdScene.h"
+
+#include "scene/BirdGeometry.h"
+#include "scene/GroundShadow.h"
+#include "scene/Landscape.h"
+#include "scene/Rasteriser.h"
+#include "scene/SceneCamera.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr std::size_t meshRoom = 7200; // triangles; the largest bird has about 5 300
+constexpr float firstStep = 1.0f / 24.0f;
+
+} // namespace
+
+BirdScene::BirdScene() : mesh (std::make_unique<birds3d::Mesh>())
+{
+    mesh->triangles.reserve (meshRoom);
+    setOpaque (true);
+    setInterceptsMouseClicks (false, false);
+}
+
+void BirdScene::setSpecies (juce::String const& scientific, juce::String const& english)
+{
+    auto const scientificKey = scientific.trim();
+    auto const englishKey = english.trim();
+    birds3d::Profile const* found = birds3d::findProfile (scientificKey.toRawUTF8(), englishKey.toRawUTF8());
+    if (found == profile)
+        return;
+    if (birds3d::habitatOf (found) != birds3d::habitatOf (profile))
+        backdrop = juce::Image();
+    profile = found;
+    repaint();
+}
+
+void BirdScene::setActivity (float level, unsigned long notesStarted)
+{
+    double const now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    float const dt = lastSeconds == 0.0 ? firstStep : static_cast<float> (now - lastSeconds);
+    lastSeconds = now;
+    advanceMotion (dt, level, notesStarted);
+}
+
+void BirdScene::advanceMotion (float dt, float level, unsigned long notesStarted)
+{
+    if (motion.advance (dt, level, notesStarted) && profile != nullptr)
+        repaint();
+}
+
+void BirdScene::paint (juce::Graphics& g)
+{
+    int const w = getWidth();
+    int const h = getHeight();
+    if (w < 2 || h < 2)
+        return;
+
+    if (backdrop.getWidth() != w || backdrop.getHeight() != h)
+    {
+        backdrop = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+        juce::Graphics landscape (backdrop);
+        birds3d::drawLandscape (landscape, w, h, birds3d::habitatOf (profile));
+    }
+    g.setOpacity (1.0f);
+    g.drawImageAt (backdrop, 0, 0);
+
+    if (profile == nullptr)
+        return;
+
+    renderBird();
+    birds3d::drawGroundShadow (
+        g, static_cast<float> (getWidth()), static_cast<float> (getHeight()), profile->plan, motion.level);
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    g.drawImage (birdImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void BirdScene::renderBird()
+{
+    if (profile == nullptr || getWidth() < 2 || getHeight() < 2)
+        return;
+
+    birds3d::RenderSize const size = birds3d::renderSizeFor (getWidth(), getHeight());
+    if (birdImage.getWidth() != size.width || birdImage.getHeight() != size.height)
+        birdImage = juce::Image (juce::Image::ARGB, size.width, size.height, true, juce::SoftwareImageType());
+    depth.assign (static_cast<std::size_t> (size.width) * static_cast<std::size_t> (size.height), 0.0f);
+
+    juce::Image::BitmapData pixels (birdImage, juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < size.height; ++y)
+        std::fill_n (reinterpret_cast<std::uint32_t*> (pixels.getLinePointer (y)), size.width, 0u);
+
+    birds3d::Pose const pose = birds3d::poseFor (motion, *profile);
+    birds3d::build (*mesh, *profile, pose);
+    birds3d::RasterTarget const target { reinterpret_cast<std::uint32_t*> (pixels.data), size.width, size.height,
+        pixels.lineStride / pixels.pixelStride, depth.data() };
+    birds3d::rasterise (*mesh, pose, birds3d::cameraFor (*profile, motion, size), target);
+}

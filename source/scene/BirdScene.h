@@ -1,0 +1,49 @@
+#pragma once
+
+#include "scene/Mesh.h"
+#include "scene/Profiles.h"
+#include "scene/VoiceMotion.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+// The editor's stage: the species' habitat with the bird standing or perching in it, animated by
+// the voices' activity. The bird is rasterised in software; the landscape is cached per size and habitat.
+class BirdScene : public juce::Component
+{
+public:
+    BirdScene();
+
+    // Looks the species up by scientific name, by English name only when the scientific one is empty.
+    void setSpecies (juce::String const& scientific, juce::String const& english);
+
+    // The processor's voice activity and count of started notes, on every editor tick.
+    void setActivity (float level, unsigned long notesStarted);
+
+    void paint (juce::Graphics& g) override;
+
+    // Poses, builds and rasterises the bird into the bird image at the render size of the view.
+    void renderBird();
+
+    birds3d::Profile const* getProfile() const noexcept { return profile; }
+    birds3d::VoiceMotion const& getMotion() const noexcept { return motion; }
+    juce::Image const& getBackdrop() const noexcept { return backdrop; }
+    juce::Image const& getBirdImage() const noexcept { return birdImage; }
+
+protected:
+    // One motion step of dt seconds; repaints while the bird is alive.
+    void advanceMotion (float dt, float level, unsigned long notesStarted);
+
+private:
+    birds3d::Profile const* profile = nullptr;
+    birds3d::VoiceMotion motion;
+    double lastSeconds = 0.0;
+    juce::Image backdrop;
+    juce::Image birdImage;
+    std::vector<float> depth;
+    std::unique_ptr<birds3d::Mesh> mesh;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdScene)
+};

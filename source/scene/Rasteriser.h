@@ -1,0 +1,26 @@
+#pragma once
+
+#include "scene/Mesh.h"
+#include "scene/Profiles.h"
+#include "scene/SceneCamera.h"
+
+#include <cstdint>
+
+namespace birds3d
+{
+
+// A 32-bit ARGB pixel buffer (0xAARRGGBB per pixel) with a depth value per pixel, larger = nearer.
+struct RasterTarget
+{
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0; // pixels from one line to the next
+    float* depth = nullptr; // width x height values, line by line
+};
+
+// Projects the mesh, posed as a whole, through the camera and fills its triangles flat-shaded and
+// depth-tested into the target, in mesh order (on equal depth the earlier triangle stays).
+void rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target);
+
+} // namespace birds3d

@@ -1,0 +1,117 @@
+#include "scene/SceneCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace birds3d
+{
+
+namespace
+{
+
+constexpr float twoPi = 6.28318530717959f;
+constexpr int largestRenderWidth = 920;
+constexpr int largestRenderHeight = 650;
+constexpr float largestRenderScale = 1.4f;
+
+float animationTime (VoiceMotion const& motion)
+{
+    return static_cast<float> (std::fmod (motion.clock, 10000.0));
+}
+float activityOf (VoiceMotion const& motion)
+{
+    return std::clamp (motion.level, 0.0f, 1.0f);
+}
+
+bool soars (int plan)
+{
+    return plan == Raptor || plan == Crane || plan == Petrel;
+}
+
+} // namespace
+
+RenderSize renderSizeFor (int viewWidth, int viewHeight)
+{
+    float const w = static_cast<float> (viewWidth);
+    float const h = static_cast<float> (viewHeight);
+    float const s = std::min ({ largestRenderScale, static_cast<float> (largestRenderWidth) / w,
+        static_cast<float> (largestRenderHeight) / h });
+    return { std::max (2, static_cast<int> (std::lround (s * w))),
+        std::max (2, static_cast<int> (std::lround (s * h))) };
+}
+
+Pose poseFor (VoiceMotion const& motion, Profile const& profile)
+{
+    Pose pose;
+    float const a = activityOf (motion);
+    if (a == 0.0f)
+        return pose;
+
+    float const t = animationTime (motion);
+    float const v = motion.burst;
+    int const plan = profile.plan;
+    pose.phase = twoPi * profile.beatRate * t;
+    // Soaring birds beat with a slowly swelling amplitude.
+    float const amp = soars (plan) ? 0.74f + 0.23f * std::sin (0.96f * t) : 1.0f;
+    pose.flap = std::sin (pose.phase) * amp * a;
+    if (isUprightPlan (plan))
+    {
+        pose.bob = 0.035f * std::abs (pose.flap) + 0.013f * v;
+        pose.pitch = 0.022f * pose.flap + 0.045f * v;
+        pose.roll = plan == Penguin ? 0.13f * pose.flap : 0.0f;
+    }
+    else
+    {
+        pose.bob = 0.085f * pose.flap + 0.045f * a * std::sin (1.7f * t) + 0.052f * v;
+        pose.pitch = 0.052f * amp * a * std::cos (pose.phase) + 0.045f * v;
+        pose.roll = 0.11f * a * std::sin (0.93f * t);
+    }
+    pose.stride = std::sin (pose.phase) * a;
+    pose.activity = a;
+    return pose;
+}
+
+Camera cameraFor (Profile const& profile, VoiceMotion const& motion, RenderSize size)
+{
+    int const plan = profile.plan;
+    bool const upright = isUprightPlan (plan);
+    bool const wideWader = plan == Flamingo || plan == Anhinga || plan == Crane || plan == Swan;
+    float const a = activityOf (motion);
+    float const t = animationTime (motion);
+    float const rw = static_cast<float> (size.width);
+    float const rh = static_cast<float> (size.height);
+
+    Camera camera;
+    camera.yaw = 0.46f + 0.09f * a * std::sin (0.63f * t);
+    camera.elevation = upright ? 0.12f : 0.28f;
+
+    float dx = 3.78f;
+    if (upright)
+        dx = 2.87f;
+    else if (wideWader)
+        dx = 4.85f;
+    else if (plan == Toucan)
+        dx = 4.15f;
+    float const dy = plan == Rhea ? 2.95f : plan == Penguin ? 2.05f : 1.17f * profile.wingLength + 1.1f;
+    camera.scale = std::min (rw / dx, rh / dy);
+
+    camera.centreX = (wideWader ? 0.51f : 0.49f) * rw;
+    if (plan == Rhea)
+        camera.centreY = 0.52f * rh;
+    else if (plan == Penguin)
+        camera.centreY = 0.6f * rh;
+    else
+    {
+        // A quiet bird stands at its rest height; an active one rises to the middle of the picture.
+        float legFactor = 0.39f;
+        if (plan == Sandpiper || plan == Ibis || plan == Plover)
+            legFactor = 0.64f;
+        else if (plan == Flamingo || plan == Crane)
+            legFactor = 0.85f;
+        float const restY = 0.78f * rh - 0.96f * legFactor * camera.scale;
+        camera.centreY = restY + (0.5f * rh - restY) * a;
+    }
+    return camera;
+}
+
+} // namespace birds3d

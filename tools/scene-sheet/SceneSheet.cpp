@@ -1,0 +1,109 @@
+// Renders every species in its habitat, at rest and in mid-flight, to PNG contact sheets, so the
+// birds can be looked at without opening the plug-in.
+//
+//   scene-sheet <output folder> [cell width] [cell height] [columns] [birds per sheet]
+#include "scene/BirdScene.h"
+#include "scene/Profiles.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+
+// Drives the motion with fixed steps instead of the wall clock.
+struct StagedScene : BirdScene
+{
+    using BirdScene::advanceMotion;
+};
+
+constexpr float tick = 1.0f / 30.0f;
+constexpr int flightTicks = 26; // long enough for the activity to settle near 1
+
+juce::Image renderCell (birds3d::Profile const& profile, bool flying, int width, int height)
+{
+    StagedScene scene;
+    scene.setSize (width, height);
+    scene.setSpecies (profile.scientific, profile.english);
+    if (flying)
+        for (int i = 0; i < flightTicks; ++i)
+            scene.advanceMotion (tick, 1.0f, 0);
+    juce::Image image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+    scene.paint (g);
+    return image;
+}
+
+bool writeSheet (juce::Image const& sheet, juce::File const& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (sheet, out);
+}
+
+int positiveArgument (int argc, char** argv, int index, int fallback)
+{
+    if (argc <= index)
+        return fallback;
+    int const value = juce::String (argv[index]).getIntValue();
+    return value > 0 ? value : fallback;
+}
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: scene-sheet <output folder> [cell width] [cell height] [columns] [birds per sheet]\n";
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::File const folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    if (!folder.createDirectory())
+    {
+        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
+        return 1;
+    }
+    int const cellW = positiveArgument (argc, argv, 2, 360);
+    int const cellH = positiveArgument (argc, argv, 3, 240);
+    int const columns = positiveArgument (argc, argv, 4, 4);
+    int const perSheet = positiveArgument (argc, argv, 5, 16);
+    int const count = static_cast<int> (birds3d::profiles.size());
+    constexpr int labelHeight = 18;
+
+    for (bool flying : { false, true })
+    {
+        for (int first = 0; first < count; first += perSheet)
+        {
+            int const n = std::min (perSheet, count - first);
+            int const rows = (n + columns - 1) / columns;
+            juce::Image sheet (
+                juce::Image::RGB, columns * cellW, rows * (cellH + labelHeight), true, juce::SoftwareImageType());
+            juce::Graphics g (sheet);
+            g.fillAll (juce::Colour (0xff20262a));
+            for (int i = 0; i < n; ++i)
+            {
+                auto const& profile = birds3d::profiles[static_cast<std::size_t> (first + i)];
+                int const x = (i % columns) * cellW;
+                int const y = (i / columns) * (cellH + labelHeight);
+                g.drawImageAt (renderCell (profile, flying, cellW, cellH), x, y + labelHeight);
+                g.setColour (juce::Colours::white);
+                g.setFont (13.0f);
+                g.drawText (juce::String (first + i) + " " + profile.english + " (" + juce::String (profile.plan) + ")",
+                    x + 4, y, cellW - 8, labelHeight, juce::Justification::centredLeft);
+            }
+            auto const name
+                = juce::String (flying ? "flight-" : "rest-") + juce::String (first / perSheet + 1) + ".png";
+            if (!writeSheet (sheet, folder.getChildFile (name)))
+            {
+                std::cerr << "cannot write " << name << "\n";
+                return 1;
+            }
+            std::cout << folder.getChildFile (name).getFullPathName() << "\n";
+        }
+    }
+    return 0;
+}
