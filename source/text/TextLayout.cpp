@@ -43,11 +43,14 @@ float lineX (float lineWidth, float boxWidth, juce::Justification justification)
 // tsheg, and on both sides of a CJK character (not before closing punctuation). Positions are indices into the string.
 std::vector<int> breakPositions (const juce::String& paragraph)
 {
+    std::vector<juce::juce_wchar> chars;
+    for (auto p = paragraph.getCharPointer(); ! p.isEmpty();)
+        chars.push_back (p.getAndAdvance());
     std::vector<int> breaks;
-    auto n = paragraph.length();
+    auto n = (int) chars.size();
     for (int i = 1; i < n; ++i)
     {
-        auto prev = paragraph[i - 1], c = paragraph[i];
+        auto prev = chars[(size_t) i - 1], c = chars[(size_t) i];
         bool afterSpace = juce::CharacterFunctions::isWhitespace (prev) && ! juce::CharacterFunctions::isWhitespace (c);
         bool afterHyphen = (prev == '-' || prev == 0x2010 || prev == 0x200b || prev == 0x0f0b)
                         && ! juce::CharacterFunctions::isWhitespace (c);

@@ -7,6 +7,12 @@ namespace
 constexpr float tooltipFontHeight = 13.0f;
 constexpr float tooltipMaximumWidth = 400.0f;
 constexpr float menuItemHeightToFont = 1.3f;
+
+// As many lines as the box holds at the font's height, at least one.
+int linesFitting (juce::Rectangle<float> area, const juce::Font& font)
+{
+    return font.getHeight() > 0 ? juce::jmax (1, (int) (area.getHeight() / font.getHeight())) : 1;
+}
 } // namespace
 
 Style TextLook::styleFor (const juce::Font& font) const
@@ -27,8 +33,8 @@ void TextLook::drawLabel (juce::Graphics& g, juce::Label& label)
         auto font = getLabelFont (label);
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
-        drawFittedText (g, label.getText(), styleFor (font), area, label.getJustificationType(),
-                        juce::jmax (1, (int) (area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+        drawFittedText (g, label.getText(), styleFor (font), area, label.getJustificationType(), linesFitting (area, font),
+                        label.getMinimumHorizontalScale());
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
     }
     else if (label.isEnabled())
@@ -45,7 +51,7 @@ void TextLook::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::Com
     auto font = label.getLookAndFeel().getLabelFont (label);
     auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
     drawFittedText (g, box.getTextWhenNothingSelected(), styleFor (font), area, label.getJustificationType(),
-                    juce::jmax (1, (int) (area.getHeight() / font.getHeight())), label.getMinimumHorizontalScale());
+                    linesFitting (area, font), label.getMinimumHorizontalScale());
 }
 
 void TextLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,

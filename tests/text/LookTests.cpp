@@ -142,3 +142,23 @@ TEST_F (LookTest, TooltipBoundsHoldTheWrappedText)
     EXPECT_TRUE (image.getBounds().contains (ink));
     EXPECT_GT (ink.getHeight(), 20);
 }
+
+TEST_F (LookTest, TheLooksLanguagePicksTheRegionalFaceOfLabels)
+{
+    look.language = "zh-Hant";
+    auto style = look.styleFor (fontFromStyle (sans (14.0f, false)));
+    EXPECT_EQ (style.language, "zh-Hant");
+    EXPECT_EQ (shapedLine (juce::String::fromUTF8 (u8"中文"), style)->glyphs.front().face->family(), "Noto Sans CJK TC");
+    EXPECT_EQ (style.direction, Direction::automatic);
+    look.rightToLeft = true;
+    EXPECT_EQ (look.styleFor (fontFromStyle (sans (14.0f, false))).direction, Direction::rightToLeft);
+}
+
+TEST_F (LookTest, FontsAndStylesRoundTrip)
+{
+    auto style = sans (11.5f, true).withExtraKerning (0.08f);
+    auto back = styleFromFont (fontFromStyle (style));
+    EXPECT_EQ (back, style);
+    auto scientific = serifItalic (13.0f);
+    EXPECT_EQ (styleFromFont (fontFromStyle (scientific)), scientific);
+}

@@ -222,3 +222,14 @@ TEST (Shaping, EmptyTextHasNoGlyphsAndNoWidth)
     EXPECT_EQ (line->width, 0.0f);
     EXPECT_TRUE (line->outline().isEmpty());
 }
+
+TEST (Shaping, BaseLettersOfEveryScriptStandAboutAsTallAsLatinCapitals)
+{
+    auto top = [] (const char* letter) { return -shaped (letter, sans (100.0f, false))->outline().getBounds().getY(); };
+    auto capital = top ("H");
+    for (auto* letter : { u8"क", u8"ক", u8"ཀ", u8"中", u8"ก", u8"ក", u8"ሀ", u8"ה", u8"ا", u8"ம", u8"ა", u8"ᐃ" })
+    {
+        EXPECT_GT (top (letter), capital * 0.75f) << letter;
+        EXPECT_LT (top (letter), capital * 1.25f) << letter;
+    }
+}

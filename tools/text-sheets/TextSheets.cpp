@@ -76,8 +76,8 @@ juce::String dominantScript (const Language& language)
             most = c.second;
             best = c.first;
         }
-    if (best == HB_SCRIPT_HIRAGANA || best == HB_SCRIPT_KATAKANA || best == HB_SCRIPT_HANGUL)
-        best = HB_SCRIPT_HAN;
+    if (best == HB_SCRIPT_HAN || best == HB_SCRIPT_HIRAGANA || best == HB_SCRIPT_KATAKANA || best == HB_SCRIPT_HANGUL)
+        return "CJK";
     char tag[5] {};
     hb_tag_to_string (hb_script_to_iso15924_tag (best), tag);
     return tag;
