@@ -14,6 +14,7 @@ constexpr double jitterCutoff = 60.0;     // Hz: how fast a rough voice wavers i
 constexpr double shimmerCutoff = 180.0;   // Hz: how fast it rasps in amplitude
 constexpr double jitterSemitones = 1.2;   // pitch wander of a fully rough voice
 constexpr double noiseQ = 1.6;            // width of the band noise around the fundamental
+constexpr double skirtLift = 1.3;         // the second band-pass narrows the band; this restores its level
 constexpr double knockLength = 0.035;     // seconds
 constexpr double knockBodyDecay = 0.0045; // seconds
 constexpr double knockClickDecay = 0.0007;
@@ -111,7 +112,7 @@ void renderVoice (const Element& e, Random& noise, std::vector<float>& out, doub
     const double jitterCoefficient = 1.0 - std::exp (-twoPi * jitterCutoff / rate);
     const double shimmerCoefficient = 1.0 - std::exp (-twoPi * shimmerCutoff / rate);
     double jitter = 0.0, shimmer = 0.0, phase = 0.0;
-    BandPass breathFilter, formantFilter;
+    BandPass breathFilter, breathSkirt, formantFilter;
 
     for (int i = 0; i < count && first + i < (int) out.size(); ++i)
     {
@@ -153,7 +154,11 @@ void renderVoice (const Element& e, Random& noise, std::vector<float>& out, doub
 
         if (e.noise > 0.0f)
         {
-            const double band = breathFilter.process (noise.bipolar(), hz, noiseQ, rate) * noiseLift (hz, noiseQ, rate);
+            // Two band-passes in a row keep the breath near the voice instead of hazing the whole spectrum.
+            // A resonant voice rasps where it resonates; a plain one breathes around its pitch.
+            const double centre = e.formantMix > 0.0 ? std::max (hz, e.formantHz) : hz;
+            const double narrow = breathFilter.process (noise.bipolar(), centre, noiseQ, rate);
+            const double band = breathSkirt.process (narrow, centre, noiseQ, rate) * noiseLift (centre, noiseQ, rate) * skirtLift;
             voice = voice * (1.0 - e.noise) + band * e.noise;
         }
         if (e.rough > 0.0f)

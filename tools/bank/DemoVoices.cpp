@@ -174,7 +174,10 @@ void americanCrow (Phrase& p)
 {
     // Three harsh "caw"s, each rising and breaking down.
     for (int i = 0; i < 3; ++i)
-        caw (p, lead + i * 0.55, 0.34, { { 0, 540 }, { 0.3, 630 }, { 1, 470 } }, 1400).amp (i == 2 ? 0.85f : 1.0f);
+        caw (p, lead + i * 0.55, 0.34, { { 0, 540 }, { 0.3, 630 }, { 1, 470 } }, 1400)
+            .harsh (0.5f)
+            .breath (0.4f)
+            .amp (i == 2 ? 0.85f : 1.0f);
 }
 
 void americanPipit (Phrase& p)
