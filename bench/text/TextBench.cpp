@@ -5,6 +5,7 @@
 #include "text/TextDrawing.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace birdsText;
 
@@ -116,6 +117,11 @@ void registerLanguage (const juce::String& name, const std::vector<Text>& texts)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI gui;
+
+    // The very first use opens the faces through fontconfig; it happens once per process.
+    auto started = juce::Time::getMillisecondCounterHiRes();
+    measureAll (sampleTexts());
+    std::printf ("first use, opening the faces of every script: %.1f ms\n", juce::Time::getMillisecondCounterHiRes() - started);
     struct Route
     {
         const char* route;

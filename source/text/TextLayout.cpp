@@ -63,24 +63,35 @@ std::vector<int> breakPositions (const juce::String& paragraph)
     return breaks;
 }
 
+// Greedy wrapping: each line takes as many candidate breaks as fit (at least one, so a word wider
+// than the box stands alone and is squeezed later). Widths grow with the candidates, so the last
+// fitting one is found by bisection; probes are shaped outside the cache.
 juce::StringArray wrapParagraph (const juce::String& paragraph, const Style& style, float maxWidth)
 {
     juce::StringArray lines;
     auto breaks = breakPositions (paragraph);
     int start = 0;
     size_t next = 0;
-    while (start < paragraph.length())
+    auto fits = [&] (size_t k) { return shapeLine (paragraph.substring (start, breaks[k]).trimEnd(), style)->width <= maxWidth; };
+    while (start < paragraph.length() && next < breaks.size())
     {
-        int chosen = -1;
-        while (next < breaks.size())
+        auto best = next;
+        for (size_t low = next + 1, high = breaks.size(); low < high;)
         {
-            auto candidate = paragraph.substring (start, breaks[next]).trimEnd();
-            if (chosen >= 0 && shapedLine (candidate, style)->width > maxWidth)
-                break;
-            chosen = breaks[next++];
+            auto mid = (low + high) / 2;
+            if (fits (mid))
+            {
+                best = mid;
+                low = mid + 1;
+            }
+            else
+            {
+                high = mid;
+            }
         }
-        lines.add (paragraph.substring (start, chosen).trimEnd());
-        start = chosen;
+        lines.add (paragraph.substring (start, breaks[best]).trimEnd());
+        start = breaks[best];
+        next = best + 1;
     }
     if (lines.isEmpty())
         lines.add ({});
