@@ -149,6 +149,16 @@ TEST (Layout, CjkTextWrapsBetweenCharacters)
         EXPECT_LE (l.line->width, 120.001f);
 }
 
+TEST (Layout, TibetanTextWrapsAfterItsSyllableMarks)
+{
+    auto style = sans (14.0f, false).withLanguage ("bo");
+    auto text = utf8 (u8"སྙོམ་སྒྲིག་བྱེད་པར་མདའ་རྟགས་ལྡེ་མིག་བཀོལ།");
+    auto& block = layoutFitted (text, style, 90, 60, juce::Justification::centredLeft, 4, 1.0f);
+    EXPECT_GE (block.lines.size(), 2u);
+    for (auto& l : block.lines)
+        EXPECT_LE (l.line->width, 90.001f);
+}
+
 TEST (Layout, DrawFittedTextPutsTheInkWhereTheJustificationSays)
 {
     auto style = sans (16.0f, true);

@@ -111,6 +111,15 @@ TEST (Shaping, HanCharactersTakeTheFaceOfTheLanguagesRegion)
     }
 }
 
+TEST (Shaping, RegionalCjkFacesAreFacesOfOneCollectionFile)
+{
+    auto traditional = shaped (u8"中文", sans (20.0f, false).withLanguage ("zh-Hant"))->glyphs.front().face;
+    auto japanese = shaped (u8"中文", sans (20.0f, false).withLanguage ("ja"))->glyphs.front().face;
+    EXPECT_TRUE (traditional->file().endsWithIgnoreCase (".ttc"));
+    EXPECT_EQ (traditional->file(), japanese->file());
+    EXPECT_NE (traditional->index(), japanese->index());
+}
+
 TEST (Shaping, KanaOrHangulInTheTextPickTheirFaceWithoutALanguage)
 {
     EXPECT_EQ (shaped (u8"日本語のテキスト")->glyphs.front().face->family(), "Noto Sans CJK JP");
