@@ -66,9 +66,9 @@ std::vector<int> breakPositions (const juce::String& paragraph)
 // Greedy wrapping: each line takes as many candidate breaks as fit (at least one, so a word wider
 // than the box stands alone and is squeezed later). Widths grow with the candidates, so the last
 // fitting one is found by bisection; probes are shaped outside the cache.
-juce::StringArray wrapParagraph (const juce::String& paragraph, const Style& style, float maxWidth)
+std::vector<juce::Range<int>> wrapParagraph (const juce::String& paragraph, const Style& style, float maxWidth)
 {
-    juce::StringArray lines;
+    std::vector<juce::Range<int>> lines;
     auto breaks = breakPositions (paragraph);
     int start = 0;
     size_t next = 0;
@@ -89,12 +89,12 @@ juce::StringArray wrapParagraph (const juce::String& paragraph, const Style& sty
                 high = mid;
             }
         }
-        lines.add (paragraph.substring (start, breaks[best]).trimEnd());
+        lines.push_back ({ start, breaks[best] });
         start = breaks[best];
         next = best + 1;
     }
-    if (lines.isEmpty())
-        lines.add ({});
+    if (lines.empty())
+        lines.push_back ({});
     return lines;
 }
 
@@ -191,9 +191,9 @@ TextBlock layoutWrapped (const juce::String& text, const Style& style, float max
     for (auto& p : paragraphsOf (text))
     {
         auto lineStyle = withParagraphDirection (p, style);
-        for (auto& l : wrapParagraph (p, lineStyle, maxWidth))
+        for (auto range : wrapParagraph (p, lineStyle, maxWidth))
         {
-            shaped.push_back (shapedLine (l, lineStyle));
+            shaped.push_back (shapedLine (p.substring (range.getStart(), range.getEnd()).trimEnd(), lineStyle));
             widest = std::max (widest, shaped.back()->width);
         }
     }
@@ -276,29 +276,54 @@ const TextBlock& layoutFitted (const juce::String& text, const Style& style, flo
     auto paragraphs = paragraphsOf (text);
     paragraphs.trim();
 
-    juce::StringArray lines;
-    if (usable == 1)
-        lines.add (paragraphs.joinIntoString (" "));
-    else
-        for (auto& p : paragraphs)
-            if (shapedLine (p, style)->width <= width)
-                lines.add (p);
-            else
-                lines.addArray (wrapParagraph (p, withParagraphDirection (p, style), width));
-
-    if (lines.size() > usable)
+    // Lines keep the direction of the paragraph they come from; when there are more than fit, the
+    // last line takes all the rest of the text (and is squeezed or shortened below).
+    struct Piece
     {
-        juce::StringArray rest;
-        for (int i = usable - 1; i < lines.size(); ++i)
-            rest.add (lines[i]);
-        lines.removeRange (usable - 1, lines.size());
-        lines.add (rest.joinIntoString (" "));
+        int paragraph;
+        juce::Range<int> range;
+        Style style;
+    };
+    std::vector<Piece> pieces;
+    if (usable == 1)
+    {
+        paragraphs = juce::StringArray (paragraphs.joinIntoString (" "));
+        pieces.push_back ({ 0, { 0, paragraphs[0].length() }, withParagraphDirection (paragraphs[0], style) });
+    }
+    else
+    {
+        for (int i = 0; i < paragraphs.size(); ++i)
+        {
+            auto& p = paragraphs.getReference (i);
+            auto paragraphStyle = withParagraphDirection (p, style);
+            if (shapedLine (p, paragraphStyle)->width <= width)
+                pieces.push_back ({ i, { 0, p.length() }, paragraphStyle });
+            else
+                for (auto range : wrapParagraph (p, paragraphStyle, width))
+                    pieces.push_back ({ i, range, paragraphStyle });
+        }
+    }
+
+    std::vector<std::pair<juce::String, Style>> lines;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        auto& piece = pieces[i];
+        auto& p = paragraphs.getReference (piece.paragraph);
+        if ((int) i + 1 < usable || i + 1 == pieces.size())
+        {
+            lines.emplace_back (p.substring (piece.range.getStart(), piece.range.getEnd()).trimEnd(), piece.style);
+            continue;
+        }
+        juce::StringArray rest (p.substring (piece.range.getStart()).trimEnd());
+        for (int k = piece.paragraph + 1; k < paragraphs.size(); ++k)
+            rest.add (paragraphs[k]);
+        lines.emplace_back (rest.joinIntoString (" "), piece.style);
+        break;
     }
 
     TextBlock block;
-    for (auto& l : lines)
+    for (auto& [l, lineStyle] : lines)
     {
-        auto lineStyle = withParagraphDirection (l, style);
         auto line = shapedLine (l, lineStyle);
         float scale = 1.0f;
         if (line->width > width)

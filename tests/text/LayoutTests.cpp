@@ -149,6 +149,24 @@ TEST (Layout, CjkTextWrapsBetweenCharacters)
         EXPECT_LE (l.line->width, 120.001f);
 }
 
+TEST (Layout, WrappedLinesKeepTheirParagraphsDirection)
+{
+    auto style = sans (14.0f, false);
+    auto& block = layoutFitted (utf8 (u8"مفتاح Shift لخطوات أكبر"), style, 45, 100, juce::Justification::centredRight, 6, 1.0f);
+    ASSERT_EQ (block.lines.size(), 4u);
+    for (auto& l : block.lines)
+        EXPECT_TRUE (l.line->rightToLeft);
+}
+
+TEST (Layout, TheLastAllowedLineTakesAllTheRestOfTheText)
+{
+    auto style = sans (14.0f, false);
+    auto& block = layoutFitted ("Delay\ntime\nfeedback", style, 300, 40, juce::Justification::centredLeft, 2, 0.1f);
+    ASSERT_EQ (block.lines.size(), 2u);
+    EXPECT_EQ (block.lines[0].line->glyphs.size(), 5u);
+    EXPECT_EQ (block.lines[1].line->glyphs.size(), juce::String ("time feedback").length());
+}
+
 TEST (Layout, TibetanTextWrapsAfterItsSyllableMarks)
 {
     auto style = sans (14.0f, false).withLanguage ("bo");
