@@ -4,6 +4,7 @@
 
 #include "BirdsData.h"
 #include "language/BirdsLanguages.h"
+#include "scene/Profiles.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,18 @@ TEST_F (SpeciesNameDocument, listsExactlyTheSpeciesOfTheBirdSceneInAlphabeticalO
     for (int i = 0; i < taxa->size(); ++i)
         EXPECT_EQ (taxa->getReference (i).getProperty ("scientific", {}).toString(), shipped::species[(size_t) i])
             << "position " << i;
+}
+
+TEST_F (SpeciesNameDocument, namesEverySpeciesTheBirdSceneDraws)
+{
+    std::set<juce::String> named;
+    if (const auto* taxa = document.getProperty ("taxa", {}).getArray())
+        for (const auto& taxon : *taxa)
+            named.insert (taxon.getProperty ("scientific", {}).toString());
+    std::set<juce::String> drawn;
+    for (const auto& profile : birds3d::profiles)
+        drawn.insert (profile.scientific);
+    EXPECT_EQ (named, drawn);
 }
 
 TEST_F (SpeciesNameDocument, everyLabelIsANonEmptyNameUnderACatalogueRoute)
