@@ -148,6 +148,9 @@ private:
     // Span forms of nextSample: the voice sum for `frames` frames at once, voice by voice.
     void renderVoices (const double* pitchModulation, float* sum, int frames) noexcept;
     void renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept;
+    bool isSteady (const Voice& voice) const noexcept;
+    template <int N>
+    void renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
     void applyControl (LinearRamp& ramp, float value, bool force) noexcept;
     float effective (int row) const noexcept;
     void resetVoice (Voice& voice) noexcept { voice = Voice {}; }

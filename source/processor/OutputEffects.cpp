@@ -1,4 +1,5 @@
 #include "processor/BirdsProcessor.h"
+#include "processor/FastTanh.h"
 
 #include <cmath>
 
@@ -134,8 +135,9 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
 
         renderVoices (modulation, sum, n);
 
-        float* outLeft = left + done;
-        float* outRight = right != nullptr ? right + done : nullptr;
+        // The stages run as passes over the chunk: each ramp still advances once per frame in
+        // order, and no stage feeds an earlier one, so the result is that of a single pass.
+        float* wet = sum;
         for (int j = 0; j < n; ++j)
         {
             const float x = sum[j];
@@ -153,12 +155,26 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
 
             const float t = toneRamp.next();
             toneState = toneState + t * (y - toneState);
-            float w = toneState;
+            wet[j] = toneState;
+        }
 
-            const float d = driveRamp.next();
-            if (d > 0.0f)
-                w = w + (std::tanh ((8.0f * d + 1.0f) * w) - w) * d;
+        // Drive values never cross zero inside a ramp between two values that are not above it.
+        if (driveRamp.target > 0.0f || driveRamp.current > 0.0f)
+            for (int j = 0; j < n; ++j)
+            {
+                const float d = driveRamp.next();
+                if (d > 0.0f)
+                    wet[j] = wet[j] + (fastTanh ((8.0f * d + 1.0f) * wet[j]) - wet[j]) * d;
+            }
+        else
+            for (int j = 0; j < n; ++j)
+                driveRamp.next();
 
+        float* outLeft = left + done;
+        float* outRight = right != nullptr ? right + done : nullptr;
+        for (int j = 0; j < n; ++j)
+        {
+            const float w = wet[j];
             const float e = echoRamp.next();
             const float fb = feedbackRamp.next();
             const float time = delayRamp.next();

@@ -155,9 +155,102 @@ void BirdsProcessor::renderVoices (const double* pitchModulation, float* sum, in
         sum[j] = stealResidual;
         stealResidual *= stealDecay;
     }
+
+    // Runs of steady voices (consecutive in index order) are rendered side by side, so that their
+    // position chains overlap; every other voice takes the general path. Either way each frame's
+    // sum gets the voices added in index order.
+    Voice* steady[voiceCount];
+    int waiting = 0;
+    auto flush = [&] {
+        int k = 0;
+        for (; k + 4 <= waiting; k += 4)
+            renderSteady<4> (steady + k, pitchModulation, sum, frames);
+        for (; k + 2 <= waiting; k += 2)
+            renderSteady<2> (steady + k, pitchModulation, sum, frames);
+        for (; k < waiting; ++k)
+            renderSteady<1> (steady + k, pitchModulation, sum, frames);
+        waiting = 0;
+    };
     for (auto& voice : voices)
-        if (voice.recording != nullptr)
-            renderVoice (voice, pitchModulation, sum, frames);
+    {
+        if (voice.recording == nullptr)
+            continue;
+        if (isSteady (voice))
+        {
+            steady[waiting++] = &voice;
+            continue;
+        }
+        flush();
+        renderVoice (voice, pitchModulation, sum, frames);
+    }
+    flush();
+}
+
+// A voice whose every per-frame update but the read position leaves it unchanged: not releasing,
+// at full level (the attack's min keeps it there) and at a rate that the glide no longer moves.
+bool BirdsProcessor::isSteady (const Voice& voice) const noexcept
+{
+    return voice.releaseStep == 0.0f && voice.level == 1.0f
+           && voice.rate + (voice.targetRate - voice.rate) * glideCoefficient == voice.rate;
+}
+
+// N steady voices side by side over a run of frames. The arithmetic is that of renderVoice with
+// level 1 and a constant rate: out = s * 1 * velocity, and the advance rate * rateScale * bend
+// is the same product every frame, times that frame's pitch modulation.
+template <int N>
+void BirdsProcessor::renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept
+{
+    const float* x[N];
+    double position[N], advance[N], seam[N], wrapLength[N], wrapStart[N];
+    int loopStart[N], loopEnd[N], crossfade[N];
+    float velocity[N], out[N];
+    for (int k = 0; k < N; ++k)
+    {
+        const Voice& voice = *group[k];
+        x[k] = voice.recording->audio.getReadPointer (0);
+        position[k] = voice.position;
+        advance[k] = voice.rate * voice.rateScale * pitchBend[(size_t) (voice.channel - 1)];
+        loopStart[k] = voice.loopStart;
+        loopEnd[k] = voice.loopEnd;
+        crossfade[k] = voice.crossfade;
+        seam[k] = (double) (voice.loopEnd - voice.crossfade);
+        wrapLength[k] = (double) (voice.loopEnd - (voice.loopStart + voice.crossfade));
+        wrapStart[k] = (double) (voice.loopStart + voice.crossfade);
+        velocity[k] = voice.velocity;
+        out[k] = voice.lastOutput;
+    }
+
+    for (int j = 0; j < frames; ++j)
+    {
+        float total = sum[j];
+        for (int k = 0; k < N; ++k)
+        {
+            float s = readAt (x[k], position[k]);
+            if (crossfade[k] > 0 && position[k] >= seam[k])
+            {
+                const double d = position[k] - seam[k];
+                const double a = d * halfPi / crossfade[k];
+                const float t = readAt (x[k], loopStart[k] + d);
+                s = (float) (s * std::cos (a) + t * std::sin (a));
+            }
+            out[k] = s * velocity[k];
+            total = total + out[k];
+            position[k] = position[k] + advance[k] * pitchModulation[j];
+            if (position[k] >= loopEnd[k])
+            {
+                position[k] = std::fmod (position[k] - loopEnd[k], wrapLength[k]) + wrapStart[k];
+                if (! (position[k] < loopEnd[k]))
+                    position[k] = wrapStart[k];
+            }
+        }
+        sum[j] = total;
+    }
+
+    for (int k = 0; k < N; ++k)
+    {
+        group[k]->position = position[k];
+        group[k]->lastOutput = out[k];
+    }
 }
 
 // One voice over a run of frames, adding its output to sum[]. The voices are independent of each

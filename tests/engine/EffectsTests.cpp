@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "processor/FastTanh.h"
 
 #include <gtest/gtest.h>
 
@@ -305,4 +306,25 @@ TEST (Robustness, outputIsFiniteAndNeverSubnormalForExtremeSettingsAndAnyBlockSi
             for (int k = 0; k < 30 && frame < 200000; ++k, frame += 8192)
                 ASSERT_TRUE (finiteAndNormal (rig.play (8192))) << setting.name << " tail " << blockSize;
         }
+}
+
+TEST (Drive, theSaturationsTanhIsTheCorrectlyRoundedTanhWithinOneUnit)
+{
+    int misrounded = 0, checked = 0;
+    for (float x = -12.0f; x < 12.0f; x += 0.000731f)
+    {
+        const float ours = fastTanh (x);
+        const float exact = (float) std::tanh ((double) x);
+        ++checked;
+        if (ours != exact)
+        {
+            ++misrounded;
+            ASSERT_EQ (std::abs (ours - exact), std::abs (std::nextafter (exact, 0.0f) - exact)) << x;
+        }
+    }
+    for (const float tiny : { 1.0e-30f, -3.0e-6f, 0.0002f, 0.0f, -0.0f })
+        EXPECT_EQ (fastTanh (tiny), tiny);
+    EXPECT_EQ (fastTanh (50.0f), 1.0f);
+    EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
+    EXPECT_LT (misrounded, checked / 10000);
 }

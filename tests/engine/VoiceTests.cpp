@@ -301,26 +301,44 @@ TEST (Glide, theGlideSourceMayBeAReleasingVoice)
 
 TEST (VoiceSum, spanRenderingEqualsFrameByFrameRendering)
 {
-    // Two identical processors in every voice state (attack, release, glide, seam, stealing,
-    // vibrato): one renders whole spans, the other one frame at a time.
-    auto makeRig = [] {
-        auto rig = std::make_unique<Rig> (std::vector<testbanks::Entry> { floatEntry ("tone", testbanks::sine (6000, 441.0, rate, 0.7f)) });
-        rig->set ("glide", 0.05f);
-        rig->set ("attack", 0.01f);
-        rig->set ("release", 0.02f);
-        for (int k = 0; k < 14; ++k)
-            BirdsProcessorProbe::midi (rig->processor, on (48 + 3 * k), 0, false);
-        BirdsProcessorProbe::midi (rig->processor, off (60), 0, false);
-        return rig;
-    };
-    auto spans = makeRig();
-    auto frames = makeRig();
+    // Two identical processors in every voice state (attack, steady, release, glide, seam,
+    // stealing, bend, vibrato): one renders chunks of frames, the other one frame at a time.
+    for (const float glide : { 0.0f, 0.05f })
+    {
+        auto makeRig = [glide] {
+            auto rig = std::make_unique<Rig> (
+                std::vector<testbanks::Entry> { floatEntry ("tone", testbanks::sine (6000, 441.0, rate, 0.7f)) });
+            rig->set ("glide", glide);
+            rig->set ("attack", 0.01f);
+            rig->set ("release", 0.02f);
+            rig->play (1);
+            Probe::midi (rig->processor, juce::MidiMessage::pitchWheel (2, 3000), 0, false);
+            for (int k = 0; k < 14; ++k)
+                Probe::midi (rig->processor, on (48 + 3 * k, 1 + k % 2), 0, false);
+            return rig;
+        };
+        auto chunks = makeRig();
+        auto frames = makeRig();
 
-    std::vector<double> modulation (3000);
-    for (size_t j = 0; j < modulation.size(); ++j)
-        modulation[j] = std::exp2 (std::sin (0.01 * (double) j) * 0.1);
-    std::vector<float> sum (modulation.size());
-    BirdsProcessorProbe::renderVoices (spans->processor, modulation.data(), sum.data(), (int) sum.size());
-    for (size_t j = 0; j < sum.size(); ++j)
-        ASSERT_EQ (sum[j], BirdsProcessorProbe::nextSample (frames->processor, modulation[j])) << j;
+        constexpr int chunk = 128;
+        std::vector<double> modulation (chunk);
+        std::vector<float> sum (chunk);
+        for (int start = 0; start < 12000; start += chunk)
+        {
+            if (start == 4096) // one release in the middle, after the voices have settled
+                for (auto* rig : { chunks.get(), frames.get() })
+                    Probe::midi (rig->processor, off (60, 1), 0, false);
+            for (int j = 0; j < chunk; ++j)
+                modulation[(size_t) j] = start < 6000 ? 1.0 : std::exp2 (std::sin (0.01 * (start + j)) * 0.1);
+            Probe::renderVoices (chunks->processor, modulation.data(), sum.data(), chunk);
+            for (int j = 0; j < chunk; ++j)
+                ASSERT_EQ (sum[(size_t) j], Probe::nextSample (frames->processor, modulation[(size_t) j]))
+                    << glide << " frame " << start + j;
+        }
+        for (size_t v = 0; v < BirdsProcessor::voiceCount; ++v)
+        {
+            EXPECT_EQ (chunks->voices()[v].position, frames->voices()[v].position);
+            EXPECT_EQ (chunks->voices()[v].lastOutput, frames->voices()[v].lastOutput);
+        }
+    }
 }
