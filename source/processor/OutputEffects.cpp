@@ -1,5 +1,5 @@
 #include "processor/BirdsProcessor.h"
-#include "processor/FastTanh.h"
+#include "processor/FastMath.h"
 
 #include <cmath>
 
@@ -124,14 +124,18 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
         const int n = std::min (chunkFrames, frames - done);
 
         // Vibrato does not depend on the voices, so a whole chunk of it is worked out first.
+        // The phase and depth run frame by frame; the ratios, independent of one another, follow.
+        float depth[chunkFrames];
         for (int j = 0; j < n; ++j)
         {
-            const float depth = vibratoRamp.next();
+            depth[j] = vibratoRamp.next();
             lfoPhase += lfoStep;
             if (lfoPhase >= 1.0)
                 lfoPhase -= std::floor (lfoPhase);
-            modulation[j] = depth > 0.0f ? std::exp2 (std::sin (twoPi * lfoPhase) * depth * vibratoOctaves) : 1.0;
+            modulation[j] = lfoPhase;
         }
+        for (int j = 0; j < n; ++j)
+            modulation[j] = depth[j] > 0.0f ? fastExp2 (fastSin (twoPi * modulation[j]) * depth[j] * vibratoOctaves) : 1.0;
 
         renderVoices (modulation, sum, n);
 

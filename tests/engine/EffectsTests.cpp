@@ -1,5 +1,5 @@
 #include "EngineHarness.h"
-#include "processor/FastTanh.h"
+#include "processor/FastMath.h"
 
 #include <gtest/gtest.h>
 
@@ -327,4 +327,35 @@ TEST (Drive, theSaturationsTanhIsTheCorrectlyRoundedTanhWithinOneUnit)
     EXPECT_EQ (fastTanh (50.0f), 1.0f);
     EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
     EXPECT_LT (misrounded, checked / 10000);
+}
+
+TEST (Vibrato, theLfoSineAndThePowerOfTwoMatchTheLibraryToTheLastBits)
+{
+    for (double phase = 0.0; phase < 1.0; phase += 0.0000917)
+    {
+        const double angle = juce::MathConstants<double>::twoPi * phase;
+        ASSERT_NEAR (fastSin (angle), std::sin (angle), 2.3e-16) << phase;
+    }
+    for (double v = -0.5; v <= 0.5; v += 0.0000731)
+        ASSERT_NEAR (fastExp2 (v), std::exp2 (v), std::exp2 (v) * 1.0e-15) << v;
+    EXPECT_EQ (fastExp2 (0.0), 1.0);
+    EXPECT_EQ (fastExp2 (3.0), 8.0); // outside the vibrato's range: the library's own
+}
+
+TEST (Vibrato, fullDepthSwingsThePitchByAnEighthOfAnOctaveEachWay)
+{
+    Rig rig;
+    rig.set ("vibrato", 1.0f);
+    rig.play (10, on (60));
+    auto& voice = rig.voices()[0];
+    double lowest = 10.0, highest = 0.0;
+    for (int k = 0; k < 9000; ++k) // one 5.4 Hz cycle is 8889 frames
+    {
+        const double before = voice.position;
+        rig.play (1);
+        lowest = std::min (lowest, voice.position - before);
+        highest = std::max (highest, voice.position - before);
+    }
+    EXPECT_NEAR (highest, std::exp2 (0.12), 1e-6);
+    EXPECT_NEAR (lowest, std::exp2 (-0.12), 1e-6);
 }
