@@ -55,9 +55,11 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
     }
     std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (entry));
     juce::MemoryBlock bytes;
-    if (stream == nullptr || stream->readIntoMemoryBlock (bytes) != (size_t) entry.uncompressedSize)
+    // Reading one byte past the declared size catches an entry that inflates to more than it says.
+    if (stream == nullptr
+        || stream->readIntoMemoryBlock (bytes, (ssize_t) entry.uncompressedSize + 1) != (size_t) entry.uncompressedSize)
     {
-        fatal ("the entry cannot be read from the archive");
+        fatal ("the entry cannot be read from the archive, or is larger than it declares");
         return;
     }
     juce::WavAudioFormat wav;

@@ -3,6 +3,7 @@
 // A one-line progress bar on standard error, drawn only when that is a terminal, so pipes and
 // logs stay clean.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -23,10 +24,15 @@ public:
     {
         if (! shown || count <= 0)
             return;
+        // Redraw only when something visible changes; long renders update thousands of times.
+        const int percent = (int) (100 * std::min (done, count) / count);
+        if (drawn && percent == lastPercent && item == lastItem)
+            return;
+        lastPercent = percent;
+        lastItem = item;
         const int filled = (int) (width * std::min (done, count) / count);
         std::fprintf (stderr, "\r%s [%s%s] %3d%% %-28.28s", label.c_str(), std::string ((size_t) filled, '#').c_str(),
-                      std::string ((size_t) (width - filled), ' ').c_str(), (int) (100 * std::min (done, count) / count),
-                      item.c_str());
+                      std::string ((size_t) (width - filled), ' ').c_str(), percent, item.c_str());
         std::fflush (stderr);
         drawn = true;
     }
@@ -43,5 +49,7 @@ private:
     long count;
     bool shown;
     bool drawn = false;
+    int lastPercent = -1;
+    std::string lastItem;
 };
 } // namespace banktool
