@@ -7,6 +7,23 @@
 // Elementary functions for the per-frame stages, written out so that they compile to straight-line
 // arithmetic (no library call, no table) that overlaps with its neighbours.
 
+// e^t for |t| <= 0.35 by its Taylor series to t^13 (relative error below 1e-16), evaluated in
+// Estrin's scheme so that the multiplications do not wait on one another.
+inline double expNearZero (double t) noexcept
+{
+    const double t2 = t * t;
+    const double t4 = t2 * t2;
+    const double t8 = t4 * t4;
+    const double p01 = 1.0 + t;
+    const double p23 = 0.5 + t * (1.0 / 6.0);
+    const double p45 = 1.0 / 24.0 + t * (1.0 / 120.0);
+    const double p67 = 1.0 / 720.0 + t * (1.0 / 5040.0);
+    const double p89 = 1.0 / 40320.0 + t * (1.0 / 362880.0);
+    const double p1011 = 1.0 / 3628800.0 + t * (1.0 / 39916800.0);
+    const double p1213 = 1.0 / 479001600.0 + t * (1.0 / 6227020800.0);
+    return (p01 + t2 * p23) + t4 * (p45 + t2 * p67) + t8 * ((p89 + t2 * p1011) + t4 * p1213);
+}
+
 // tanh of a float, evaluated in double precision: the float result is the correctly rounded tanh
 // apart from rare half-way cases, within one unit in the last place of std::tanh. It has no
 // table, no call and no data-dependent branch, so the saturation stage can afford one per frame.
@@ -24,18 +41,7 @@ inline float fastTanh (float v) noexcept
     const double y = 2.0 * a * log2e;
     const int n = (int) (y + 0.5);
     const double r = (y - n) * ln2;
-    // Taylor series of e^r to r^11 (below 1e-14 relative for |r| <= 0.347), in Estrin's
-    // scheme so that its multiplications do not wait on one another.
-    const double r2 = r * r;
-    const double r4 = r2 * r2;
-    const double r8 = r4 * r4;
-    const double p01 = 1.0 + r;
-    const double p23 = 0.5 + r * (1.0 / 6.0);
-    const double p45 = 1.0 / 24.0 + r * (1.0 / 120.0);
-    const double p67 = 1.0 / 720.0 + r * (1.0 / 5040.0);
-    const double p89 = 1.0 / 40320.0 + r * (1.0 / 362880.0);
-    const double p1011 = 1.0 / 3628800.0 + r * (1.0 / 39916800.0);
-    const double p = (p01 + r2 * p23) + r4 * (p45 + r2 * p67) + r8 * (p89 + r2 * p1011);
+    const double p = expNearZero (r);
     const std::uint64_t bits = (std::uint64_t) (n + 1023) << 52;
     double scale;
     std::memcpy (&scale, &bits, sizeof scale);
@@ -85,16 +91,5 @@ inline double fastExp2 (double v) noexcept
     if (! (std::abs (v) <= 0.5))
         return std::exp2 (v);
     constexpr double ln2 = 0.69314718055994530942;
-    const double t = v * ln2;
-    const double t2 = t * t;
-    const double t4 = t2 * t2;
-    const double t8 = t4 * t4;
-    const double p01 = 1.0 + t;
-    const double p23 = 0.5 + t * (1.0 / 6.0);
-    const double p45 = 1.0 / 24.0 + t * (1.0 / 120.0);
-    const double p67 = 1.0 / 720.0 + t * (1.0 / 5040.0);
-    const double p89 = 1.0 / 40320.0 + t * (1.0 / 362880.0);
-    const double p1011 = 1.0 / 3628800.0 + t * (1.0 / 39916800.0);
-    const double p1213 = 1.0 / 479001600.0 + t * (1.0 / 6227020800.0);
-    return (p01 + t2 * p23) + t4 * (p45 + t2 * p67) + t8 * ((p89 + t2 * p1011) + t4 * p1213);
+    return expNearZero (v * ln2);
 }
