@@ -1,7 +1,7 @@
 // Playback cost of the engine against the framework's own sampler (juce::Synthesiser with
 // juce::SamplerSound / juce::SamplerVoice, plus juce::Reverb where effects are on), on the same
 // 3-second recording, at 48 kHz in 512-frame blocks. Prints ns per output frame, times real time,
-// and the ratio ours / peer per case.
+// and the ratio ours / peer per case (medians of five runs each, the two interleaved).
 
 #include "processor/BirdsProcessor.h"
 #include "support/TestBanks.h"
@@ -170,15 +170,15 @@ void peer (benchmark::State& state, Case which)
     addFrames (state, (double) state.iterations());
 }
 
-// Keeps every run's time per block, to print ours / peer at the end.
+// Keeps every case's median time per block, to print ours / peer at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && ! run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && ! run.error_occurred)
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns (runs);
     }
 
@@ -186,12 +186,12 @@ public:
 };
 } // namespace
 
-BENCHMARK_CAPTURE (ours, a_held_12_voices, Case::held);
-BENCHMARK_CAPTURE (peer, a_held_12_voices, Case::held);
-BENCHMARK_CAPTURE (ours, b_every_effect, Case::effects);
-BENCHMARK_CAPTURE (peer, b_every_effect, Case::effects);
-BENCHMARK_CAPTURE (ours, c_note_every_block, Case::stealing);
-BENCHMARK_CAPTURE (peer, c_note_every_block, Case::stealing);
+BENCHMARK_CAPTURE (ours, a_held_12_voices, Case::held)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (peer, a_held_12_voices, Case::held)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (ours, b_every_effect, Case::effects)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (peer, b_every_effect, Case::effects)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (ours, c_note_every_block, Case::stealing)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (peer, c_note_every_block, Case::stealing)->Repetitions (5)->ReportAggregatesOnly (true);
 
 int main (int argc, char** argv)
 {
