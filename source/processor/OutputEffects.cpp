@@ -48,7 +48,7 @@ inline float softLimit (float v) noexcept
 {
     const float magnitude = std::abs (v);
     if (magnitude > limitKnee)
-        return std::copysign (limitKnee + 0.02f * std::tanh ((magnitude - limitKnee) * 50.0f), v);
+        return std::copysign (limitKnee + 0.02f * fastTanh ((magnitude - limitKnee) * 50.0f), v);
     return v;
 }
 } // namespace
