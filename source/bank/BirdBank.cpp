@@ -6,12 +6,6 @@
 
 namespace
 {
-// The largest a valid WAV entry can be: the longest recording in the widest PCM encoding the WAV
-// reader accepts (32-bit samples), plus room for the header and any extra chunks. Anything that
-// declares more is forged or broken, and is refused before a byte of it is held in memory.
-constexpr juce::int64 headerRoom = 1 << 20;
-constexpr juce::int64 maximumEntryBytes = (juce::int64) BirdBank::maximumFrames * 4 + headerRoom;
-
 juce::String value (const juce::var& object, const char* key)
 {
     const juce::Identifier id (key);
@@ -24,7 +18,7 @@ juce::String value (const juce::var& object, const char* key)
 // recording can be.
 bool readEntry (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, juce::MemoryBlock& out)
 {
-    if (entry.uncompressedSize < 0 || entry.uncompressedSize > maximumEntryBytes)
+    if (entry.uncompressedSize < 0 || entry.uncompressedSize > BirdBank::maximumEntryBytes)
         return false;
 
     std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (entry));

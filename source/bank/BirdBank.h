@@ -16,6 +16,10 @@ public:
     static constexpr int minimumFrames = 2;
     static constexpr int maximumFrames = 11520000;
     static constexpr double minimumSampleRate = 8000.0;
+    // The largest WAV entry a valid recording can need: the longest recording in the widest PCM
+    // encoding the reader accepts (32-bit), plus room for the header and extra chunks. An entry that
+    // declares more is refused before any of it is held in memory.
+    static constexpr juce::int64 maximumEntryBytes = (juce::int64) maximumFrames * 4 + (1 << 20);
 
     // The process-wide bank, loaded on first use and again once every holder has let it go.
     static std::shared_ptr<const BirdBank> acquire();

@@ -11,10 +11,6 @@ namespace banktool
 {
 namespace
 {
-// The loader refuses an entry declaring more bytes than the longest recording in the widest PCM
-// encoding plus room for headers; the same bound here.
-constexpr juce::int64 largestEntry = (juce::int64) BirdBank::maximumFrames * 4 + (1 << 20);
-
 juce::String text (const juce::var& item, const char* key)
 {
     if (auto* object = item.getDynamicObject(); object != nullptr && object->hasProperty (key))
@@ -48,7 +44,7 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
                  CheckReport& report)
 {
     auto fatal = [&] (const juce::String& why) { report.findings.push_back ({ true, who + ": " + why }); };
-    if (entry.uncompressedSize > largestEntry)
+    if (entry.uncompressedSize > BirdBank::maximumEntryBytes)
     {
         fatal ("the entry is " + juce::String (entry.uncompressedSize) + " bytes, more than any recording can be");
         return;
