@@ -149,7 +149,7 @@ private:
     void renderVoices (const double* pitchModulation, float* sum, int frames) noexcept;
     void renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept;
     bool isSteady (const Voice& voice) const noexcept;
-    template <int N>
+    template <int N, bool modulated>
     void renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
     void applyControl (LinearRamp& ramp, float value, bool force) noexcept;
     float effective (int row) const noexcept;

@@ -159,16 +159,24 @@ void BirdsProcessor::renderVoices (const double* pitchModulation, float* sum, in
     // Runs of steady voices (consecutive in index order) are rendered side by side, so that their
     // position chains overlap; every other voice takes the general path. Either way each frame's
     // sum gets the voices added in index order.
+    // Without vibrato every ratio is exactly 1, and multiplying by it can be left out.
+    bool modulated = false;
+    for (int j = 0; j < frames; ++j)
+        modulated = modulated || pitchModulation[j] != 1.0;
+
     Voice* steady[voiceCount];
     int waiting = 0;
     auto flush = [&] {
         int k = 0;
         for (; k + 4 <= waiting; k += 4)
-            renderSteady<4> (steady + k, pitchModulation, sum, frames);
+            modulated ? renderSteady<4, true> (steady + k, pitchModulation, sum, frames)
+                      : renderSteady<4, false> (steady + k, pitchModulation, sum, frames);
         for (; k + 2 <= waiting; k += 2)
-            renderSteady<2> (steady + k, pitchModulation, sum, frames);
+            modulated ? renderSteady<2, true> (steady + k, pitchModulation, sum, frames)
+                      : renderSteady<2, false> (steady + k, pitchModulation, sum, frames);
         for (; k < waiting; ++k)
-            renderSteady<1> (steady + k, pitchModulation, sum, frames);
+            modulated ? renderSteady<1, true> (steady + k, pitchModulation, sum, frames)
+                      : renderSteady<1, false> (steady + k, pitchModulation, sum, frames);
         waiting = 0;
     };
     for (auto& voice : voices)
@@ -197,7 +205,7 @@ bool BirdsProcessor::isSteady (const Voice& voice) const noexcept
 // N steady voices side by side over a run of frames. The arithmetic is that of renderVoice with
 // level 1 and a constant rate: out = s * 1 * velocity, and the advance rate * rateScale * bend
 // is the same product every frame, times that frame's pitch modulation.
-template <int N>
+template <int N, bool modulated>
 void BirdsProcessor::renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept
 {
     const float* x[N];
@@ -235,7 +243,7 @@ void BirdsProcessor::renderSteady (Voice* const* group, const double* pitchModul
             }
             out[k] = s * velocity[k];
             total = total + out[k];
-            position[k] = position[k] + advance[k] * pitchModulation[j];
+            position[k] = position[k] + (modulated ? advance[k] * pitchModulation[j] : advance[k]);
             if (position[k] >= loopEnd[k])
             {
                 position[k] = std::fmod (position[k] - loopEnd[k], wrapLength[k]) + wrapStart[k];
