@@ -265,7 +265,9 @@ TEST (HostEvents, atOrAfterTheBlockEndAreDroppedAndEarlierOnesStartAtTheBlock)
         rig.play (64, midi);
         EXPECT_EQ (rig.busy(), c.voices) << c.position;
         if (c.voices == 1)
+        {
             EXPECT_EQ (rig.voices()[0].position, (double) (64 - std::max (c.position, 0))) << c.position;
+        }
     }
 }
 
