@@ -153,6 +153,8 @@ private:
     void renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
     void applyControl (LinearRamp& ramp, float value, bool force) noexcept;
     float effective (int row) const noexcept;
+    static float usable (size_t row, float value) noexcept;
+    int speciesIndex() const noexcept;
     void resetVoice (Voice& voice) noexcept { voice = Voice {}; }
     static int resolveLanguage (const juce::File& languageFile);
 

@@ -31,6 +31,25 @@ constexpr ControllerRoute controllerRoutes[] {
 };
 } // namespace
 
+// A host can hand a parameter any float, NaN included; the chain only ever sees numbers in range,
+// since a NaN echo time would index the echo line nowhere.
+float BirdsProcessor::usable (size_t row, float value) noexcept
+{
+    const auto& definition = definitions[row];
+    if (! std::isfinite (value))
+        return definition.defaultValue;
+    return juce::jlimit (definition.minimum, definition.maximum, value);
+}
+
+int BirdsProcessor::speciesIndex() const noexcept
+{
+    // Not a number, or beyond any bank: no recording, so notes stay silent.
+    const float raw = rawParameters[0]->load();
+    if (! (raw >= 0.0f && raw < (float) std::numeric_limits<int>::max()))
+        return -1;
+    return (int) std::nearbyint (raw);
+}
+
 float BirdsProcessor::effective (int row) const noexcept
 {
     const float controller = controllerValues[(size_t) row];
@@ -43,7 +62,7 @@ void BirdsProcessor::readParameters (bool force)
     {
         for (size_t row = 0; row < (size_t) parameterCount; ++row)
         {
-            parameterValues[row] = rawParameters[row + 1]->load();
+            parameterValues[row] = usable (row, rawParameters[row + 1]->load());
             controllerValues[row] = -1.0f;
         }
         setControls (true);
@@ -53,8 +72,8 @@ void BirdsProcessor::readParameters (bool force)
     bool changed = false;
     for (size_t row = 0; row < (size_t) parameterCount; ++row)
     {
-        const float value = rawParameters[row + 1]->load();
-        if (value != parameterValues[row]) // NaN counts as a change
+        const float value = usable (row, rawParameters[row + 1]->load());
+        if (value != parameterValues[row])
         {
             parameterValues[row] = value;
             controllerValues[row] = -1.0f;
@@ -75,7 +94,7 @@ void BirdsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
         return; // not prepared: the editor's notes wait for the first real block
 
     readParameters (false);
-    const int species = (int) std::nearbyint (rawParameters[0]->load());
+    const int species = speciesIndex();
 
     float* left = buffer.getWritePointer (0);
     float* right = buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr;

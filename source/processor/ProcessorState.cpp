@@ -82,8 +82,7 @@ void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     auto state = parameters.copyState();
     state.setProperty (languageAttribute, language(), nullptr);
-    const int species = (int) std::nearbyint (rawParameters[0]->load());
-    if (const auto* recording = bank->at (species))
+    if (const auto* recording = bank->at (speciesIndex()))
         state.setProperty (birdAttribute, recording->id, nullptr);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
@@ -99,6 +98,11 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
     // The language of the project; the per-user file keeps the user's own choice.
     if (const int index = BirdsLanguages::get().indexFor (tree.getProperty (languageAttribute).toString()); index >= 0)
         languageIndex.store (index);
+
+    // A value that is not a finite number is data we cannot use: that parameter keeps its value.
+    for (int i = tree.getNumChildren(); --i >= 0;)
+        if (const auto value = tree.getChild (i).getProperty ("value"); ! std::isfinite ((double) value))
+            tree.removeChild (i, nullptr);
 
     // The bird by identity, so that a bank in another order still restores the same bird.
     if (const int found = bank->find (tree.getProperty (birdAttribute).toString()); found >= 0)
