@@ -3,10 +3,8 @@
 set(BIRDS_VST3_DIR "$ENV{HOME}/.vst3" CACHE PATH "Folder the VST3 bundle is installed into")
 set(BIRDS_BANK "" CACHE FILEPATH "A bank file to install into the bundle (empty: the built demo bank, if any)")
 
-# The wrapper's output folder is the bundle's Contents/x86_64-linux.
-get_target_property(birds_vst3_binary_dir ZorvelBirds_VST3 LIBRARY_OUTPUT_DIRECTORY)
-cmake_path(GET birds_vst3_binary_dir PARENT_PATH birds_vst3_contents)
-cmake_path(GET birds_vst3_contents PARENT_PATH BIRDS_BUNDLE)
+# Where the VST3 wrapper builds the bundle (single-configuration builds; the project defaults to Release).
+set(BIRDS_BUNDLE "${PROJECT_BINARY_DIR}/ZorvelBirds_artefacts/${CMAKE_BUILD_TYPE}/VST3/Zorvel Birds.vst3")
 
 install(DIRECTORY "${BIRDS_BUNDLE}" DESTINATION "${BIRDS_VST3_DIR}" USE_SOURCE_PERMISSIONS)
 install(CODE "

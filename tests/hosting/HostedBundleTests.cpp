@@ -66,6 +66,10 @@ TEST_F (Hosted, the_instance_has_a_stereo_output_no_input_and_the_fourteen_param
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
 
     const auto own = ownParameters (*plugin);
+    auto* species = dynamic_cast<juce::HostedAudioProcessorParameter*> (own[0]);
+    ASSERT_NE (species, nullptr);
+    EXPECT_EQ (species->getNumSteps(), 65) << "one species choice per recording of the bundle's bank";
+    EXPECT_EQ (species->getCurrentValueAsText(), juce::String::fromUTF8 ("Tucán grande")) << "the toucan is the default";
     const juce::StringArray expected { "Especie", "Salida", "Tono", "Saturacion", "Eco", "Espacio", "Vocal",
                                        juce::String::fromUTF8 ("Carácter"), "Portamento", "Vibrato",
                                        "Tiempo de eco", "Repeticiones", "Ataque",
@@ -110,6 +114,38 @@ TEST_F (Hosted, blocks_of_any_size_render_finite_audio_with_notes_playing)
             plugin->releaseResources();
         }
     }
+}
+
+TEST_F (Hosted, a_mono_output_renders_and_a_layout_with_an_input_is_refused)
+{
+    auto plugin = instance();
+    ASSERT_NE (plugin, nullptr);
+
+    auto withInput = plugin->getBusesLayout();
+    withInput.inputBuses.add (juce::AudioChannelSet::stereo());
+    EXPECT_FALSE (plugin->setBusesLayout (withInput));
+
+    auto mono = plugin->getBusesLayout();
+    mono.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (plugin->setBusesLayout (mono));
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 1);
+
+    plugin->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (1, 256);
+    float peak = 0.0f;
+    for (int round = 0; round < 40; ++round)
+    {
+        juce::MidiBuffer midi;
+        if (round == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 10);
+        plugin->processBlock (buffer, midi);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)));
+        peak = std::max (peak, buffer.getMagnitude (0, 0, 256));
+    }
+    EXPECT_GT (peak, 0.01f) << "the bundle's own bank plays";
+    EXPECT_LT (peak, 1.0f);
+    plugin->releaseResources();
 }
 
 TEST_F (Hosted, saved_state_restores_into_a_fresh_instance_without_audio_running)
