@@ -1,5 +1,6 @@
-// Cost of one repaint of the bird scene: pose, mesh build, rasterising, shadow and the stretched
-// blit over the cached landscape, at the editor's default stage size and at the largest render size.
+// Cost of one repaint of the bird scene: pose, mesh build, rasterising, then the frame composed from
+// the cached landscape, the ground shadow and the stretched bird, and its blit to the view, at the
+// editor's default stage size and at the largest render size.
 #include "scene/BirdScene.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,10 @@ void BM_largestSilent (benchmark::State& s)
 {
     paintScene (s, largestRender, "Turdus migratorius", false, false);
 }
+void BM_largestWaderSilent (benchmark::State& s)
+{
+    paintScene (s, largestRender, "Phoenicopterus ruber", false, false); // full shadow and ripple ring
+}
 
 } // namespace
 
@@ -90,5 +95,6 @@ BENCHMARK (BM_largestSwan)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_largestSwanBirdOnly)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_defaultStageSilent)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_largestSilent)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_largestWaderSilent)->Unit (benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include "scene/SceneCamera.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -63,18 +64,37 @@ void BirdScene::paint (juce::Graphics& g)
         juce::Graphics landscape (backdrop);
         birds3d::drawLandscape (landscape, w, h, birds3d::habitatOf (profile));
     }
-    g.setOpacity (1.0f);
-    g.drawImageAt (backdrop, 0, 0);
 
-    if (profile == nullptr)
-        return;
+    // The toolkit's own image drawing builds a clip region on every call, so the view is handed
+    // over in a single unscaled blit of a frame composed by our own code.
+    g.setOpacity (1.0f);
+    g.drawImageAt (composeFrame() ? frame : backdrop, 0, 0);
+}
+
+bool BirdScene::composeFrame()
+{
+    int const w = getWidth();
+    int const h = getHeight();
+    if (profile == nullptr || w < 2 || h < 2 || backdrop.getWidth() != w || backdrop.getHeight() != h)
+        return false;
 
     renderBird();
-    birds3d::drawGroundShadow (
-        g, static_cast<float> (getWidth()), static_cast<float> (getHeight()), profile->plan, motion.level);
-    g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    g.drawImage (birdImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (frame.getWidth() != w || frame.getHeight() != h)
+    {
+        frame = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+        coverageRow.assign (static_cast<std::size_t> (w) + 1, 0.0f);
+    }
+
+    juce::Image::BitmapData const landscape (backdrop, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData view (frame, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (view.getLinePointer (y), landscape.getLinePointer (y),
+            static_cast<std::size_t> (w) * static_cast<std::size_t> (view.pixelStride));
+
+    birds3d::drawGroundShadow (view, coverageRow.data(), profile->plan, motion.level);
+    juce::Image::BitmapData const bird (birdImage, juce::Image::BitmapData::readOnly);
+    stretchedBird.draw (bird, birdBox, view);
+    return true;
 }
 
 void BirdScene::renderBird()
@@ -95,5 +115,5 @@ void BirdScene::renderBird()
     birds3d::build (*mesh, *profile, pose);
     birds3d::RasterTarget const target { reinterpret_cast<std::uint32_t*> (pixels.data), size.width, size.height,
         pixels.lineStride / pixels.pixelStride, depth.data() };
-    birds3d::rasterise (*mesh, pose, birds3d::cameraFor (*profile, motion, size), target);
+    birdBox = birds3d::rasterise (*mesh, pose, birds3d::cameraFor (*profile, motion, size), target);
 }

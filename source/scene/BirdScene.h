@@ -2,6 +2,7 @@
 
 #include "scene/Mesh.h"
 #include "scene/Profiles.h"
+#include "scene/StretchedBlend.h"
 #include "scene/VoiceMotion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -27,10 +28,16 @@ public:
     // Poses, builds and rasterises the bird into the bird image at the render size of the view.
     void renderBird();
 
+    // Renders the bird and composes the whole view (landscape, ground shadow, stretched bird) into
+    // the frame image, drawing every pixel itself: once the buffers have their sizes this allocates
+    // nothing. Returns false, with nothing composed, when there is no bird or the view is too small.
+    bool composeFrame();
+
     birds3d::Profile const* getProfile() const noexcept { return profile; }
     birds3d::VoiceMotion const& getMotion() const noexcept { return motion; }
     juce::Image const& getBackdrop() const noexcept { return backdrop; }
     juce::Image const& getBirdImage() const noexcept { return birdImage; }
+    juce::Image const& getFrame() const noexcept { return frame; }
 
 protected:
     // One motion step of dt seconds; repaints while the bird is alive.
@@ -42,6 +49,10 @@ private:
     double lastSeconds = 0.0;
     juce::Image backdrop;
     juce::Image birdImage;
+    birds3d::PixelBox birdBox;
+    juce::Image frame;
+    std::vector<float> coverageRow;
+    birds3d::StretchedBlend stretchedBird;
     std::vector<float> depth;
     std::unique_ptr<birds3d::Mesh> mesh;
 

@@ -1,5 +1,6 @@
 #include "scene/GroundShadow.h"
 
+#include "scene/EllipseFill.h"
 #include "scene/Landscape.h"
 
 #include <algorithm>
@@ -7,18 +8,25 @@
 namespace birds3d
 {
 
-void drawGroundShadow (juce::Graphics& g, float width, float height, int plan, float level)
+namespace
 {
-    float const w = width;
-    float const h = height;
+
+constexpr float rippleThickness = 1.1f;
+
+}
+
+void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int plan, float level)
+{
+    float const w = static_cast<float> (view.width);
+    float const h = static_cast<float> (view.height);
 
     if (isUprightPlan (plan))
     {
         bool const rhea = plan == Rhea;
         float const c = std::min (w / 2.87f, h / (rhea ? 2.95f : 2.05f));
         float const y = (rhea ? 0.52f : 0.6f) * h + (rhea ? 1.12f : 0.64f) * c;
-        g.setColour (juce::Colour (0x36534b42u));
-        g.fillEllipse (0.49f * w - 0.51f * c, y - 0.045f * c, 1.02f * c, 0.085f * c);
+        fillEllipse (view, coverageRow, { 0.49f * w - 0.51f * c, y - 0.045f * c, 1.02f * c, 0.085f * c },
+            juce::Colour (0x36534b42u));
         return;
     }
 
@@ -28,13 +36,11 @@ void drawGroundShadow (juce::Graphics& g, float width, float height, int plan, f
     float const rest = 1.0f - level;
     float const c = std::min (0.25f * w, 0.52f * h);
     float const y = 0.786f * h;
-    g.setColour (juce::Colour (0xff465950u).withAlpha (0.035f + 0.17f * rest));
-    g.fillEllipse (0.49f * w - 0.53f * c, y - 0.026f * c, (0.88f + 0.15f * rest) * c, 0.063f * c);
+    fillEllipse (view, coverageRow, { 0.49f * w - 0.53f * c, y - 0.026f * c, (0.88f + 0.15f * rest) * c, 0.063f * c },
+        juce::Colour (0xff465950u).withAlpha (0.035f + 0.17f * rest));
     if (habitat == Habitat::Wetland)
-    {
-        g.setColour (juce::Colour (0xffe2dcb6u).withAlpha (0.47f * rest));
-        g.drawEllipse (0.47f * w - 0.31f * c, y - 0.029f * c, 0.62f * c, 0.058f * c, 1.1f);
-    }
+        outlineEllipse (view, { 0.47f * w - 0.31f * c, y - 0.029f * c, 0.62f * c, 0.058f * c }, rippleThickness,
+            juce::Colour (0xffe2dcb6u).withAlpha (0.47f * rest));
 }
 
 } // namespace birds3d

@@ -6,7 +6,8 @@ namespace birds3d
 {
 
 // The soft shadow under a bird that stands on the ground (and, in the wetlands, a ripple ring
-// around its feet), fading as the bird takes off. Woodland perchers cast none.
-void drawGroundShadow (juce::Graphics& g, float width, float height, int plan, float level);
+// around its feet), fading as the bird takes off, blended into the view's pixels. Woodland
+// perchers cast none. `coverageRow` holds at least the view's width plus one floats.
+void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int plan, float level);
 
 } // namespace birds3d

@@ -78,7 +78,8 @@ float shadeOf (Projected const& a, Projected const& b, Projected const& c)
     return 0.71f + 0.35f * std::max (-0.4f, lightU * n.x + lightV * n.y + lightD * n.z);
 }
 
-void fill (Projected const& a, Projected const& b, Projected const& c, std::uint32_t colour, RasterTarget const& target)
+void fill (Projected const& a, Projected const& b, Projected const& c, std::uint32_t colour, RasterTarget const& target,
+    PixelBox& touched)
 {
     float const area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 
@@ -88,6 +89,11 @@ void fill (Projected const& a, Projected const& b, Projected const& c, std::uint
     int const y1 = std::min (target.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))));
     if (x0 > x1 || y0 > y1)
         return;
+    if (touched.isEmpty())
+        touched = { x0, y0, x1, y1 };
+    else
+        touched = { std::min (touched.left, x0), std::min (touched.top, y0), std::max (touched.right, x1),
+            std::max (touched.bottom, y1) };
 
     // Barycentric weights as linear functions of the pixel position: w = dx * px + dy * py + k.
     float const inv = 1.0f / area;
@@ -146,8 +152,9 @@ void fill (Projected const& a, Projected const& b, Projected const& c, std::uint
 
 } // namespace
 
-void rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target)
+PixelBox rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target)
 {
+    PixelBox touched;
     Projector const project (pose, camera);
     for (Triangle const& t : mesh.triangles)
     {
@@ -157,8 +164,9 @@ void rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, Raster
         float const doubledArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         if (std::abs (doubledArea) < smallestDoubledArea)
             continue;
-        fill (a, b, c, shadedColour (t.colour, shadeOf (a, b, c)), target);
+        fill (a, b, c, shadedColour (t.colour, shadeOf (a, b, c)), target, touched);
     }
+    return touched;
 }
 
 } // namespace birds3d

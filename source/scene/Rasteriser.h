@@ -19,8 +19,20 @@ struct RasterTarget
     float* depth = nullptr; // width x height values, line by line
 };
 
+// The pixels a rasterising may have written, inclusive; empty when first > last.
+struct PixelBox
+{
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+
+    bool isEmpty() const noexcept { return left > right || top > bottom; }
+};
+
 // Projects the mesh, posed as a whole, through the camera and fills its triangles flat-shaded and
-// depth-tested into the target, in mesh order (on equal depth the earlier triangle stays).
-void rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target);
+// depth-tested into the target, in mesh order (on equal depth the earlier triangle stays). Returns
+// the box around every triangle it filled, so that later passes can skip the empty rest.
+PixelBox rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target);
 
 } // namespace birds3d

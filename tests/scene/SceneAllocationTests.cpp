@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -13,40 +15,105 @@ struct SteppedScene : BirdScene
 };
 
 constexpr float tick = 1.0f / 30.0f;
+constexpr int stageWidth = 668;
+constexpr int stageHeight = 277;
+
+// One of each ground: upright on open ground, grassland, wetland wader with its ripple ring, woodland perch.
+constexpr char const* steadySpecies[]
+    = { "Rhea americana", "Pavo cristatus", "Phoenicopterus ruber", "Turdus migratorius" };
+
+// Activity that swells and fades through rest-like levels, with a new note now and then.
+void step (SteppedScene& scene, int i)
+{
+    float const level = 0.5f + 0.5f * std::sin (0.37f * static_cast<float> (i));
+    scene.advanceMotion (tick, level, static_cast<unsigned long> (i / 10));
+}
+
+// A scene at the editor's stage size that has painted once: the landscape is drawn and every
+// buffer has its size.
+struct WarmScene
+{
+    explicit WarmScene (char const* species)
+    {
+        scene.setSize (stageWidth, stageHeight);
+        scene.setSpecies (species, "");
+        scene.advanceMotion (tick, 1.0f, 1);
+        scene.paint (g);
+    }
+
+    SteppedScene scene;
+    juce::Image view { juce::Image::RGB, stageWidth, stageHeight, true, juce::SoftwareImageType() };
+    juce::Graphics g { view };
+};
+
+class SceneAnimation : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI gui;
+};
 
 } // namespace
 
-TEST (SceneAnimation, ASteadyAnimationAllocatesNothing)
+TEST_F (SceneAnimation, PosingBuildingAndRasterisingAfterTheFirstPaintAllocateNothing)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
-    for (char const* species : { "Pavo cristatus", "Phoenicopterus ruber", "Turdus migratorius" })
+    for (char const* species : steadySpecies)
     {
-        SteppedScene scene;
-        scene.setSize (668, 277);
-        scene.setSpecies (species, "");
-        juce::Image view (juce::Image::RGB, 668, 277, true, juce::SoftwareImageType());
-        juce::Graphics g (view);
-        scene.advanceMotion (tick, 1.0f, 1);
-        scene.paint (g);
+        WarmScene warm (species);
+        SteppedScene& scene = warm.scene;
 
         long const before = allocationCount();
         for (int i = 0; i < 60; ++i)
         {
-            scene.advanceMotion (tick, 1.0f, static_cast<unsigned long> (i / 10)); // a note now and then
+            step (scene, i);
             scene.renderBird();
         }
         EXPECT_EQ (allocationCount() - before, 0) << species;
+    }
+}
 
-        // Whole repaints (whose toolkit drawing calls keep their own small temporaries) reuse the
-        // landscape and the bird image.
-        auto const* birdPixels = scene.getBirdImage().getPixelData();
-        auto const* landscape = scene.getBackdrop().getPixelData();
-        for (int i = 0; i < 10; ++i)
+TEST_F (SceneAnimation, ComposingTheWholeViewAfterTheFirstPaintAllocatesNothing)
+{
+    for (char const* species : steadySpecies)
+    {
+        WarmScene warm (species);
+        SteppedScene& scene = warm.scene;
+        auto const* framePixels = scene.getFrame().getPixelData();
+
+        long const before = allocationCount();
+        for (int i = 0; i < 60; ++i)
         {
-            scene.advanceMotion (tick, 1.0f, 0);
+            step (scene, i);
+            ASSERT_TRUE (scene.composeFrame()) << species;
+        }
+        EXPECT_EQ (allocationCount() - before, 0) << species;
+        EXPECT_EQ (scene.getFrame().getPixelData(), framePixels) << species;
+    }
+}
+
+// A whole repaint into a toolkit graphics context. The one thing it cannot avoid is the toolkit's
+// own unscaled image blit, which builds a clip region (an object and its edge table) on every call
+// whatever is drawn; that cost is measured here with a bare blit of the frame on the same context
+// and excluded, and everything else in the repaint must add nothing to it.
+TEST_F (SceneAnimation, AWholeRepaintAllocatesNothingBeyondTheToolkitsOwnBlit)
+{
+    for (char const* species : steadySpecies)
+    {
+        WarmScene warm (species);
+        SteppedScene& scene = warm.scene;
+        juce::Graphics& g = warm.g;
+
+        g.drawImageAt (scene.getFrame(), 0, 0);
+        long const blitStart = allocationCount();
+        g.drawImageAt (scene.getFrame(), 0, 0);
+        long const blitCost = allocationCount() - blitStart;
+
+        constexpr int repaints = 60;
+        long const before = allocationCount();
+        for (int i = 0; i < repaints; ++i)
+        {
+            step (scene, i);
             scene.paint (g);
         }
-        EXPECT_EQ (scene.getBirdImage().getPixelData(), birdPixels) << species;
-        EXPECT_EQ (scene.getBackdrop().getPixelData(), landscape) << species;
+        EXPECT_EQ (allocationCount() - before, repaints * blitCost) << species;
     }
 }

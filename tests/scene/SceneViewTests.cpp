@@ -389,9 +389,12 @@ struct ShadowMarks
 ShadowMarks shadowOf (int plan, float level)
 {
     juce::Image image (juce::Image::RGB, 400, 300, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.fillAll (juce::Colour (0xff808080));
-    birds3d::drawGroundShadow (g, 400.0f, 300.0f, plan, level);
+    image.clear (image.getBounds(), juce::Colour (0xff808080));
+    {
+        std::vector<float> coverageRow (401);
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        birds3d::drawGroundShadow (pixels, coverageRow.data(), plan, level);
+    }
     ShadowMarks marks;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
