@@ -151,6 +151,11 @@ private:
     bool isSteady (const Voice& voice) const noexcept;
     template <int N, bool modulated>
     void renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
+    bool chainSettled() const noexcept;
+    template <bool driven, bool stereo>
+    void renderSettledChain (const float* sum, float* outLeft, float* outRight, int frames) noexcept;
+    template <int P, bool modulated>
+    void renderSteadyPairs (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
     void applyControl (LinearRamp& ramp, float value, bool force) noexcept;
     float effective (int row) const noexcept;
     static float usable (size_t row, float value) noexcept;

@@ -139,6 +139,20 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
 
         renderVoices (modulation, sum, n);
 
+        float* outLeft = left + done;
+        float* outRight = right != nullptr ? right + done : nullptr;
+        if (chainSettled())
+        {
+            const bool driven = driveRamp.target > 0.0f;
+            if (outRight != nullptr)
+                driven ? renderSettledChain<true, true> (sum, outLeft, outRight, n)
+                       : renderSettledChain<false, true> (sum, outLeft, outRight, n);
+            else
+                driven ? renderSettledChain<true, false> (sum, outLeft, nullptr, n)
+                       : renderSettledChain<false, false> (sum, outLeft, nullptr, n);
+            continue;
+        }
+
         // The stages run as passes over the chunk: each ramp still advances once per frame in
         // order, and no stage feeds an earlier one, so the result is that of a single pass.
         float* wet = sum;
@@ -174,8 +188,6 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
             for (int j = 0; j < n; ++j)
                 driveRamp.next();
 
-        float* outLeft = left + done;
-        float* outRight = right != nullptr ? right + done : nullptr;
         for (int j = 0; j < n; ++j)
         {
             const float w = wet[j];
@@ -218,6 +230,94 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
         if (right != nullptr)
             right[j] = softLimit (right[j] * g);
     }
+}
+
+// Whether every ramp after the voices has arrived, so that each returns its target on every frame.
+bool BirdsProcessor::chainSettled() const noexcept
+{
+    for (const auto* ramp : { &formant1Ramp, &formant2Ramp, &colourRamp, &toneRamp, &driveRamp, &echoRamp,
+                              &feedbackRamp, &delayRamp })
+        if (ramp->framesLeft > 0)
+            return false;
+    return true;
+}
+
+// The chain from the formants to the echo in a single pass while its controls hold still: the
+// arithmetic of the general passes with the controls (and the echo's delays) worked out once.
+// The filters' recurrences leave the rest of the work free to overlap with them.
+template <bool driven, bool stereo>
+void BirdsProcessor::renderSettledChain (const float* sum, float* outLeft, float* outRight, int n) noexcept
+{
+    const int length = delay.getNumSamples();
+    float* line0 = delay.getWritePointer (0);
+    float* line1 = delay.getWritePointer (1);
+
+    const float g1 = formant1Ramp.target;
+    const float g2 = formant2Ramp.target;
+    const float c = colourRamp.target;
+    const float t = toneRamp.target;
+    const float d = driveRamp.target;
+    const float boost = 8.0f * d + 1.0f;
+    const float e = echoRamp.target;
+    const float fb = feedbackRamp.target;
+    const float time = delayRamp.target;
+    const double delayLeft = clampDelay (time, length);
+    const double delayRight = clampDelay (time * rightEchoRatio + rightEchoOffset * sampleRate, length);
+    const int wholeLeft = (int) delayLeft;
+    const double fractionLeft = delayLeft - (double) wholeLeft;
+    const int wholeRight = (int) delayRight;
+    const double fractionRight = delayRight - (double) wholeRight;
+
+    float low1 = formant1Low, band1 = formant1Band, low2 = formant2Low, band2 = formant2Band;
+    float tone = toneState;
+    int write = delayWrite;
+
+    for (int j = 0; j < n; ++j)
+    {
+        const float x = sum[j];
+        low1 = low1 + g1 * band1;
+        band1 = band1 + g1 * (x - low1 - 0.65f * band1);
+        low2 = low2 + g2 * band2;
+        band2 = band2 + g2 * (x - low2 - 0.7f * band2);
+        const float formant = (0.55f * x + 0.45f * band1) + 0.32f * band2;
+        const float y = x + c * (formant - x);
+        tone = tone + t * (y - tone);
+        float w = tone;
+        if (driven)
+            w = w + (fastTanh (boost * w) - w) * d;
+
+        int rLeft = write - wholeLeft;
+        if (rLeft < 0)
+            rLeft += length;
+        const int qLeft = rLeft == 0 ? length - 1 : rLeft - 1;
+        int rRight = write - wholeRight;
+        if (rRight < 0)
+            rRight += length;
+        const int qRight = rRight == 0 ? length - 1 : rRight - 1;
+        const float tapLeft = (float) (line0[rLeft] + (line0[qLeft] - line0[rLeft]) * fractionLeft);
+        const float tapRight = (float) (line1[rRight] + (line1[qRight] - line1[rRight]) * fractionRight);
+        line0[write] = fb * tapRight + w * e;
+        line1[write] = fb * tapLeft + w * e;
+        if (++write == length)
+            write = 0;
+
+        if (stereo)
+        {
+            outLeft[j] = tapLeft * e * echoReturn + w;
+            outRight[j] = tapRight * e * echoReturn + w;
+        }
+        else
+        {
+            outLeft[j] = (tapLeft + tapRight) * 0.5f * e * echoReturn + w;
+        }
+    }
+
+    formant1Low = low1;
+    formant1Band = band1;
+    formant2Low = low2;
+    formant2Band = band2;
+    toneState = tone;
+    delayWrite = write;
 }
 
 void BirdsProcessor::prepareToPlay (double rate, int)

@@ -1,6 +1,7 @@
 #include "processor/BirdsProcessor.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 // The twelve voices: loop analysis of each recording, note start with glide and stealing,
 // release, and the per-frame voice sum.
@@ -169,11 +170,11 @@ void BirdsProcessor::renderVoices (const double* pitchModulation, float* sum, in
     auto flush = [&] {
         int k = 0;
         for (; k + 4 <= waiting; k += 4)
-            modulated ? renderSteady<4, true> (steady + k, pitchModulation, sum, frames)
-                      : renderSteady<4, false> (steady + k, pitchModulation, sum, frames);
+            modulated ? renderSteadyPairs<2, true> (steady + k, pitchModulation, sum, frames)
+                      : renderSteadyPairs<2, false> (steady + k, pitchModulation, sum, frames);
         for (; k + 2 <= waiting; k += 2)
-            modulated ? renderSteady<2, true> (steady + k, pitchModulation, sum, frames)
-                      : renderSteady<2, false> (steady + k, pitchModulation, sum, frames);
+            modulated ? renderSteadyPairs<1, true> (steady + k, pitchModulation, sum, frames)
+                      : renderSteadyPairs<1, false> (steady + k, pitchModulation, sum, frames);
         for (; k < waiting; ++k)
             modulated ? renderSteady<1, true> (steady + k, pitchModulation, sum, frames)
                       : renderSteady<1, false> (steady + k, pitchModulation, sum, frames);
@@ -259,6 +260,115 @@ void BirdsProcessor::renderSteady (Voice* const* group, const double* pitchModul
         group[k]->position = position[k];
         group[k]->lastOutput = out[k];
     }
+}
+
+// 2 * P steady voices, two to a vector register: each lane does exactly the scalar arithmetic of
+// renderSteady (the same operations on the same precision), so the pair shares its conversions
+// between float and double. The rare frames at the seam or at the wrap are finished lane by lane.
+template <int P, bool modulated>
+void BirdsProcessor::renderSteadyPairs (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept
+{
+    constexpr int N = 2 * P;
+    const float* x[N];
+    int loopStart[N], crossfade[N];
+    double seamAt[N], endAt[N], wrapLength[N], wrapStart[N];
+    __m128d position[P], advance[P], seam[P], loopEnd[P];
+    __m128 velocity[P];
+    float out[N];
+    for (int k = 0; k < N; ++k)
+    {
+        const Voice& voice = *group[k];
+        x[k] = voice.recording->audio.getReadPointer (0);
+        loopStart[k] = voice.loopStart;
+        crossfade[k] = voice.crossfade;
+        // Without a crossfade no position reaches the seam test: it is never true.
+        seamAt[k] = voice.crossfade > 0 ? (double) (voice.loopEnd - voice.crossfade) : HUGE_VAL;
+        endAt[k] = (double) voice.loopEnd;
+        wrapLength[k] = (double) (voice.loopEnd - (voice.loopStart + voice.crossfade));
+        wrapStart[k] = (double) (voice.loopStart + voice.crossfade);
+        out[k] = voice.lastOutput;
+    }
+    for (int p = 0; p < P; ++p)
+    {
+        const Voice& a = *group[2 * p];
+        const Voice& b = *group[2 * p + 1];
+        position[p] = _mm_set_pd (b.position, a.position);
+        advance[p] = _mm_set_pd (b.rate * b.rateScale * pitchBend[(size_t) (b.channel - 1)],
+                                 a.rate * a.rateScale * pitchBend[(size_t) (a.channel - 1)]);
+        seam[p] = _mm_set_pd (seamAt[2 * p + 1], seamAt[2 * p]);
+        loopEnd[p] = _mm_set_pd (endAt[2 * p + 1], endAt[2 * p]);
+        velocity[p] = _mm_set_ps (0.0f, 0.0f, b.velocity, a.velocity);
+    }
+
+    for (int j = 0; j < frames; ++j)
+    {
+        __m128 total = _mm_set_ss (sum[j]);
+        const __m128d modulation = _mm_set1_pd (pitchModulation[j]);
+        for (int p = 0; p < P; ++p)
+        {
+            const int k = 2 * p;
+            const __m128i whole = _mm_cvttpd_epi32 (position[p]);
+            const __m128d fraction = _mm_sub_pd (position[p], _mm_cvtepi32_pd (whole));
+            const int i0 = _mm_cvtsi128_si32 (whole);
+            const int i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
+            const __m128 here = _mm_unpacklo_ps (_mm_load_ss (x[k] + i0), _mm_load_ss (x[k + 1] + i1));
+            const __m128 next = _mm_unpacklo_ps (_mm_load_ss (x[k] + i0 + 1), _mm_load_ss (x[k + 1] + i1 + 1));
+            const __m128d read = _mm_add_pd (_mm_cvtps_pd (here), _mm_mul_pd (_mm_cvtps_pd (_mm_sub_ps (next, here)), fraction));
+            __m128 s = _mm_cvtpd_ps (read);
+
+            if (_mm_movemask_pd (_mm_cmpge_pd (position[p], seam[p])) != 0)
+            {
+                alignas (16) double at[2];
+                alignas (16) float lanes[4];
+                _mm_store_pd (at, position[p]);
+                _mm_store_ps (lanes, s);
+                for (int lane = 0; lane < 2; ++lane)
+                    if (at[lane] >= seamAt[k + lane])
+                    {
+                        const double d = at[lane] - seamAt[k + lane];
+                        const double angle = d * halfPi / crossfade[k + lane];
+                        const float t = readAt (x[k + lane], loopStart[k + lane] + d);
+                        lanes[lane] = (float) (lanes[lane] * std::cos (angle) + t * std::sin (angle));
+                    }
+                s = _mm_load_ps (lanes);
+            }
+
+            const __m128 voiced = _mm_mul_ps (s, velocity[p]);
+            total = _mm_add_ss (total, voiced);
+            total = _mm_add_ss (total, _mm_shuffle_ps (voiced, voiced, 1));
+            if (j == frames - 1)
+            {
+                out[k] = _mm_cvtss_f32 (voiced);
+                out[k + 1] = _mm_cvtss_f32 (_mm_shuffle_ps (voiced, voiced, 1));
+            }
+
+            position[p] = _mm_add_pd (position[p], modulated ? _mm_mul_pd (advance[p], modulation) : advance[p]);
+            if (_mm_movemask_pd (_mm_cmpge_pd (position[p], loopEnd[p])) != 0)
+            {
+                alignas (16) double at[2];
+                _mm_store_pd (at, position[p]);
+                for (int lane = 0; lane < 2; ++lane)
+                    if (at[lane] >= endAt[k + lane])
+                    {
+                        at[lane] = std::fmod (at[lane] - endAt[k + lane], wrapLength[k + lane]) + wrapStart[k + lane];
+                        if (! (at[lane] < endAt[k + lane]))
+                            at[lane] = wrapStart[k + lane];
+                    }
+                position[p] = _mm_load_pd (at);
+            }
+        }
+        sum[j] = _mm_cvtss_f32 (total);
+    }
+
+    for (int p = 0; p < P; ++p)
+    {
+        alignas (16) double at[2];
+        _mm_store_pd (at, position[p]);
+        group[2 * p]->position = at[0];
+        group[2 * p + 1]->position = at[1];
+    }
+    for (int k = 0; k < N; ++k)
+        group[k]->lastOutput = out[k];
 }
 
 // One voice over a run of frames, adding its output to sum[]. The voices are independent of each
