@@ -153,7 +153,7 @@ private:
     void renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
     bool chainSettled() const noexcept;
     template <bool driven, bool stereo>
-    void renderSettledChain (const float* sum, float* outLeft, float* outRight, int frames) noexcept;
+    void renderSettledChain (float* sum, float* outLeft, float* outRight, int frames) noexcept;
     template <int P, bool modulated>
     void renderSteadyPairs (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
     void applyControl (LinearRamp& ramp, float value, bool force) noexcept;

@@ -242,11 +242,10 @@ bool BirdsProcessor::chainSettled() const noexcept
     return true;
 }
 
-// The chain from the formants to the echo in a single pass while its controls hold still: the
-// arithmetic of the general passes with the controls (and the echo's delays) worked out once.
-// The filters' recurrences leave the rest of the work free to overlap with them.
+// The chain from the formants to the echo while its controls hold still: the arithmetic of the
+// general passes with the controls (and the echo's delays) worked out once per chunk.
 template <bool driven, bool stereo>
-void BirdsProcessor::renderSettledChain (const float* sum, float* outLeft, float* outRight, int n) noexcept
+void BirdsProcessor::renderSettledChain (float* sum, float* outLeft, float* outRight, int n) noexcept
 {
     const int length = delay.getNumSamples();
     float* line0 = delay.getWritePointer (0);
@@ -272,9 +271,7 @@ void BirdsProcessor::renderSettledChain (const float* sum, float* outLeft, float
     float tone = toneState;
     int write = delayWrite;
 
-    for (int j = 0; j < n; ++j)
-    {
-        const float x = sum[j];
+    auto filter = [&] (float x) {
         low1 = low1 + g1 * band1;
         band1 = band1 + g1 * (x - low1 - 0.65f * band1);
         low2 = low2 + g2 * band2;
@@ -282,10 +279,10 @@ void BirdsProcessor::renderSettledChain (const float* sum, float* outLeft, float
         const float formant = (0.55f * x + 0.45f * band1) + 0.32f * band2;
         const float y = x + c * (formant - x);
         tone = tone + t * (y - tone);
-        float w = tone;
-        if (driven)
-            w = w + (fastTanh (boost * w) - w) * d;
+        return tone;
+    };
 
+    auto echo = [&] (int j, float w) {
         int rLeft = write - wholeLeft;
         if (rLeft < 0)
             rLeft += length;
@@ -310,6 +307,23 @@ void BirdsProcessor::renderSettledChain (const float* sum, float* outLeft, float
         {
             outLeft[j] = (tapLeft + tapRight) * 0.5f * e * echoReturn + w;
         }
+    };
+
+    // The filters' recurrences leave room for the echo to overlap with them; the saturation is
+    // heavier and runs best on its own.
+    if (driven)
+    {
+        for (int j = 0; j < n; ++j)
+            sum[j] = filter (sum[j]);
+        for (int j = 0; j < n; ++j)
+            sum[j] = sum[j] + (fastTanh (boost * sum[j]) - sum[j]) * d;
+        for (int j = 0; j < n; ++j)
+            echo (j, sum[j]);
+    }
+    else
+    {
+        for (int j = 0; j < n; ++j)
+            echo (j, filter (sum[j]));
     }
 
     formant1Low = low1;
