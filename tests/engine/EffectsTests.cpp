@@ -359,3 +359,87 @@ TEST (Vibrato, fullDepthSwingsThePitchByAnEighthOfAnOctaveEachWay)
     EXPECT_NEAR (highest, std::exp2 (0.12), 1e-6);
     EXPECT_NEAR (lowest, std::exp2 (-0.12), 1e-6);
 }
+
+TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoiceSum)
+{
+    // One processor plays blocks; its twin only sums its voices, and the chain is worked out here
+    // one frame at a time from the same controls. Saturation on and off, stereo and mono.
+    for (const float drive : { 0.0f, 0.6f })
+        for (const int channels : { 1, 2 })
+        {
+            auto makeRig = [drive] {
+                auto rig = std::make_unique<Rig> (
+                    std::vector<testbanks::Entry> { floatEntry ("tone", testbanks::sine (9000, 523.0, rate, 0.9f)) });
+                for (const auto& [id, value] : { std::pair { "vowel", 0.85f }, { "voice", 0.25f }, { "tone", 0.6f },
+                                                 { "echo", 0.5f }, { "feedback", 0.7f }, { "time", 0.0123f },
+                                                 { "gain", 1.0f } })
+                    rig->set (id, value);
+                rig->set ("drive", drive);
+                rig->processor.prepareToPlay (rate, 512); // the controls start where they are
+                for (int k = 0; k < 6; ++k)
+                    Probe::midi (rig->processor, on (55 + 4 * k), 0, false);
+                return rig;
+            };
+            auto played = makeRig();
+            auto reference = makeRig();
+            auto& p = reference->processor;
+
+            const float g1 = Probe::formant1Ramp (p).target, g2 = Probe::formant2Ramp (p).target;
+            const float c = Probe::colourRamp (p).target, t = Probe::toneRamp (p).target;
+            const float d = Probe::driveRamp (p).target, e = Probe::echoRamp (p).target;
+            const float fb = Probe::feedbackRamp (p).target, g = Probe::gainRamp (p).target;
+            const int length = Probe::echoLine (p).getNumSamples();
+            const double delays[2] = { Probe::delayRamp (p).target,
+                                       Probe::delayRamp (p).target * 1.13 + 0.05371 * rate };
+            // The processor's own soft limit, with its straight-line tanh.
+            auto softLimit = [] (float v) {
+                const float a = std::abs (v);
+                return a > 0.98f ? std::copysign (0.98f + 0.02f * fastTanh ((a - 0.98f) * 50.0f), v) : v;
+            };
+            std::vector<float> line[2] = { std::vector<float> ((size_t) length), std::vector<float> ((size_t) length) };
+            float low1 = 0, band1 = 0, low2 = 0, band2 = 0, tone = 0;
+            int write = 0;
+
+            for (int block = 0; block < 12; ++block)
+            {
+                const auto out = played->play (700, juce::MidiBuffer {}, channels);
+                for (int j = 0; j < 700; ++j)
+                {
+                    const float x = Probe::nextSample (p, 1.0);
+                    low1 = low1 + g1 * band1;
+                    band1 = band1 + g1 * (x - low1 - 0.65f * band1);
+                    low2 = low2 + g2 * band2;
+                    band2 = band2 + g2 * (x - low2 - 0.7f * band2);
+                    const float formant = (0.55f * x + 0.45f * band1) + 0.32f * band2;
+                    const float y = x + c * (formant - x);
+                    tone = tone + t * (y - tone);
+                    float w = tone;
+                    if (d > 0.0f)
+                        w = w + (fastTanh ((8.0f * d + 1.0f) * w) - w) * d;
+                    float taps[2];
+                    for (int side = 0; side < 2; ++side)
+                    {
+                        const int whole = (int) delays[side];
+                        const double fraction = delays[side] - whole;
+                        const int r = (write - whole + length) % length;
+                        const int q = (r + length - 1) % length;
+                        const auto& l = line[side];
+                        taps[side] = (float) (l[(size_t) r] + (l[(size_t) q] - l[(size_t) r]) * fraction);
+                    }
+                    line[0][(size_t) write] = fb * taps[1] + w * e;
+                    line[1][(size_t) write] = fb * taps[0] + w * e;
+                    write = (write + 1) % length;
+                    if (channels == 2)
+                    {
+                        ASSERT_EQ (out.getSample (0, j), softLimit ((taps[0] * e * 0.72f + w) * g)) << block << " " << j;
+                        ASSERT_EQ (out.getSample (1, j), softLimit ((taps[1] * e * 0.72f + w) * g)) << block << " " << j;
+                    }
+                    else
+                    {
+                        ASSERT_EQ (out.getSample (0, j), softLimit (((taps[0] + taps[1]) * 0.5f * e * 0.72f + w) * g))
+                            << block << " " << j;
+                    }
+                }
+            }
+        }
+}

@@ -41,6 +41,9 @@ struct BirdsProcessorProbe
     static const LinearRamp& formant1Ramp (BirdsProcessor& p) { return p.formant1Ramp; }
     static const LinearRamp& formant2Ramp (BirdsProcessor& p) { return p.formant2Ramp; }
     static const LinearRamp& colourRamp (BirdsProcessor& p) { return p.colourRamp; }
+    static const LinearRamp& driveRamp (BirdsProcessor& p) { return p.driveRamp; }
+    static const LinearRamp& echoRamp (BirdsProcessor& p) { return p.echoRamp; }
+    static const LinearRamp& feedbackRamp (BirdsProcessor& p) { return p.feedbackRamp; }
     static int pendingEditorEvents (BirdsProcessor& p) { return p.guiFifo.getNumReady(); }
     static bool overflowFlag (BirdsProcessor& p) { return p.guiOverflow.load(); }
 
