@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 // Elementary functions for the per-frame stages, written out so that they compile to straight-line
 // arithmetic (no library call, no table) that overlaps with its neighbours.
@@ -92,4 +93,84 @@ inline double fastExp2 (double v) noexcept
         return std::exp2 (v);
     constexpr double ln2 = 0.69314718055994530942;
     return expNearZero (v * ln2);
+}
+
+// Two lanes of the kernels above, lane for lane the same operations in the same order, so each
+// lane's result is bit for bit the scalar one.
+inline __m128d expNearZero (__m128d t) noexcept
+{
+    auto add = [] (__m128d a, __m128d b) { return _mm_add_pd (a, b); };
+    auto mul = [] (__m128d a, __m128d b) { return _mm_mul_pd (a, b); };
+    auto k = [] (double v) { return _mm_set1_pd (v); };
+    const __m128d t2 = mul (t, t);
+    const __m128d t4 = mul (t2, t2);
+    const __m128d t8 = mul (t4, t4);
+    const __m128d p01 = add (k (1.0), t);
+    const __m128d p23 = add (k (0.5), mul (t, k (1.0 / 6.0)));
+    const __m128d p45 = add (k (1.0 / 24.0), mul (t, k (1.0 / 120.0)));
+    const __m128d p67 = add (k (1.0 / 720.0), mul (t, k (1.0 / 5040.0)));
+    const __m128d p89 = add (k (1.0 / 40320.0), mul (t, k (1.0 / 362880.0)));
+    const __m128d p1011 = add (k (1.0 / 3628800.0), mul (t, k (1.0 / 39916800.0)));
+    const __m128d p1213 = add (k (1.0 / 479001600.0), mul (t, k (1.0 / 6227020800.0)));
+    return add (add (add (p01, mul (t2, p23)), mul (t4, add (p45, mul (t2, p67)))),
+                mul (t8, add (add (p89, mul (t2, p1011)), mul (t4, p1213))));
+}
+
+// The vibrato's ratios fastExp2 (fastSin (angle) * depth * octaves) for two frames at once, when
+// both angles are at least 0, their quadrants share their parity and both powers stay within half
+// an octave; otherwise nothing is written and false tells the caller to use the scalar kernels.
+inline bool vibratoRatioPair (__m128d angle, __m128d depth, double octaves, double* out) noexcept
+{
+    constexpr double twoOverPi = 0.63661977236758134308;
+    constexpr double halfPiHigh = 1.57079632673412561417e+00;
+    constexpr double halfPiLow = 6.07710050650619224932e-11;
+    constexpr double ln2 = 0.69314718055994530942;
+    const __m128d scaled = _mm_mul_pd (angle, _mm_set1_pd (twoOverPi));
+    if (_mm_movemask_pd (_mm_cmplt_pd (scaled, _mm_setzero_pd())) != 0)
+        return false;
+    const __m128i k = _mm_cvttpd_epi32 (_mm_add_pd (scaled, _mm_set1_pd (0.5)));
+    const int k0 = _mm_cvtsi128_si32 (k);
+    const int k1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (k, 1));
+    if (((k0 ^ k1) & 1) != 0)
+        return false;
+    const __m128d kd = _mm_cvtepi32_pd (k);
+    const __m128d r = _mm_sub_pd (_mm_sub_pd (angle, _mm_mul_pd (kd, _mm_set1_pd (halfPiHigh))),
+                                  _mm_mul_pd (kd, _mm_set1_pd (halfPiLow)));
+    const __m128d z = _mm_mul_pd (r, r);
+    auto add = [] (__m128d a, __m128d b) { return _mm_add_pd (a, b); };
+    auto mul = [] (__m128d a, __m128d b) { return _mm_mul_pd (a, b); };
+    auto c = [] (double v) { return _mm_set1_pd (v); };
+
+    __m128d result;
+    if ((k0 & 1) == 0)
+    {
+        const __m128d s = add (c (8.33333333332248946124e-03),
+                               mul (z, add (c (-1.98412698298579493134e-04),
+                                            mul (z, add (c (2.75573137070700676789e-06),
+                                                         mul (z, add (c (-2.50507602534068634195e-08),
+                                                                      mul (z, c (1.58969099521155010221e-10)))))))));
+        result = add (r, mul (mul (z, r), add (c (-1.66666666666666324348e-01), mul (z, s))));
+    }
+    else
+    {
+        const __m128d q = add (c (4.16666666666666019037e-02),
+                               mul (z, add (c (-1.38888888888741095749e-03),
+                                            mul (z, add (c (2.48015872894767294178e-05),
+                                                         mul (z, add (c (-2.75573143513906633035e-07),
+                                                                      mul (z, add (c (2.08757232129817482790e-09),
+                                                                                   mul (z, c (-1.13596475577881948265e-11)))))))))));
+        const __m128d hz = mul (c (0.5), z);
+        const __m128d w = _mm_sub_pd (c (1.0), hz);
+        result = add (w, add (_mm_sub_pd (_mm_sub_pd (c (1.0), w), hz), mul (mul (z, z), q)));
+    }
+    // Negate the lanes whose quadrant has bit 1 set.
+    const __m128i flip = _mm_slli_epi64 (_mm_and_si128 (_mm_shuffle_epi32 (k, 0x50), _mm_set1_epi32 (2)), 62);
+    result = _mm_xor_pd (result, _mm_castsi128_pd (flip));
+
+    const __m128d v = mul (mul (result, depth), c (octaves));
+    const __m128d magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), v);
+    if (_mm_movemask_pd (_mm_cmple_pd (magnitude, _mm_set1_pd (0.5))) != 3)
+        return false;
+    _mm_storeu_pd (out, expNearZero (mul (v, c (ln2))));
+    return true;
 }

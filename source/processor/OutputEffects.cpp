@@ -44,6 +44,29 @@ inline double clampDelay (double frames, int length) noexcept
     return frames < 1.0 ? 1.0 : std::min (frames, (double) (length - 2));
 }
 
+// Turns a chunk's phases into pitch ratios in place, two frames at a time where it can.
+void vibratoRatios (const float* depth, double* modulation, int n) noexcept
+{
+    auto one = [&] (int j) {
+        modulation[j] = depth[j] > 0.0f ? fastExp2 (fastSin (twoPi * modulation[j]) * depth[j] * vibratoOctaves) : 1.0;
+    };
+    int j = 0;
+    for (; j + 1 < n; j += 2)
+    {
+        if (depth[j] > 0.0f && depth[j + 1] > 0.0f)
+        {
+            const __m128d angle = _mm_mul_pd (_mm_set1_pd (twoPi), _mm_loadu_pd (modulation + j));
+            const __m128d depths = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (depth + j))));
+            if (vibratoRatioPair (angle, depths, vibratoOctaves, modulation + j))
+                continue;
+        }
+        one (j);
+        one (j + 1);
+    }
+    for (; j < n; ++j)
+        one (j);
+}
+
 inline float softLimit (float v) noexcept
 {
     const float magnitude = std::abs (v);
@@ -134,8 +157,7 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
                 lfoPhase -= std::floor (lfoPhase);
             modulation[j] = lfoPhase;
         }
-        for (int j = 0; j < n; ++j)
-            modulation[j] = depth[j] > 0.0f ? fastExp2 (fastSin (twoPi * modulation[j]) * depth[j] * vibratoOctaves) : 1.0;
+        vibratoRatios (depth, modulation, n);
 
         renderVoices (modulation, sum, n);
 

@@ -443,3 +443,35 @@ TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoi
             }
         }
 }
+
+TEST (Vibrato, ratiosWorkedOutTwoFramesAtATimeAreBitForBitTheSingleFrameOnes)
+{
+    // Neighbouring phases over the whole cycle (the pair straddles each quadrant boundary on the
+    // way), every depth from the smallest to full, and pairs far apart; a pair that does not
+    // qualify must say so and leave its output alone.
+    int paired = 0, declined = 0;
+    for (const double gap : { 5.4 / 48000.0, 0.25, 0.5 })
+        for (const float depth : { 1.0e-6f, 0.013f, 0.5f, 1.0f, 4.9f })
+            for (double phase = 0.0; phase + gap < 1.0; phase += 0.000713)
+            {
+                const double phases[2] = { phase, phase + gap };
+                const float depths[2] = { depth, depth * 0.75f };
+                double out[2] = { -1.0, -1.0 };
+                const __m128d angle = _mm_mul_pd (_mm_set1_pd (juce::MathConstants<double>::twoPi), _mm_loadu_pd (phases));
+                if (vibratoRatioPair (angle, _mm_set_pd (depths[1], depths[0]), 0.12, out))
+                {
+                    ++paired;
+                    for (int lane = 0; lane < 2; ++lane)
+                        ASSERT_EQ (out[lane], fastExp2 (fastSin (juce::MathConstants<double>::twoPi * phases[lane]) * depths[lane] * 0.12))
+                            << phase << " " << gap << " " << depth;
+                }
+                else
+                {
+                    ++declined;
+                    ASSERT_EQ (out[0], -1.0);
+                    ASSERT_EQ (out[1], -1.0);
+                }
+            }
+    EXPECT_GT (paired, 0);
+    EXPECT_GT (declined, 0);
+}
