@@ -25,6 +25,22 @@ juce::MemoryBlock forgedState (const juce::String& value, const juce::String& sp
     return block;
 }
 
+// Plays a note for 20 blocks of 128 frames; every sample must be a number.
+void expectFiniteWhilePlaying (BirdsProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 120), 0);
+    for (int block = 0; block < 20; ++block)
+    {
+        processor.processBlock (buffer, midi);
+        midi.clear();
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 128; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << block << ", frame " << i;
+    }
+}
+
 class HostileState : public StateTest, public ::testing::WithParamInterface<const char*>
 {
 };
@@ -46,17 +62,7 @@ TEST_P (HostileState, values_that_are_not_numbers_in_range_leave_every_parameter
     const float species = valueOf (*processor, "species");
     EXPECT_TRUE (std::isfinite (species) && species >= 0.0f && species <= 2.0f) << species;
 
-    juce::AudioBuffer<float> buffer (2, 128);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 120), 0);
-    for (int block = 0; block < 20; ++block)
-    {
-        processor->processBlock (buffer, midi);
-        midi.clear();
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 128; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << GetParam();
-    }
+    expectFiniteWhilePlaying (*processor);
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, HostileState,
@@ -75,17 +81,7 @@ TEST_F (HostileHost, a_parameter_set_to_nan_by_the_host_plays_as_its_default_and
     for (auto* parameter : processor->getParameters())
         parameter->setValue (std::numeric_limits<float>::quiet_NaN());
 
-    juce::AudioBuffer<float> buffer (2, 128);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 120), 0);
-    for (int block = 0; block < 20; ++block)
-    {
-        processor->processBlock (buffer, midi);
-        midi.clear();
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 128; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i)));
-    }
+    expectFiniteWhilePlaying (*processor);
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     EXPECT_GT (state.getSize(), 0u);
