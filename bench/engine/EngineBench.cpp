@@ -67,8 +67,14 @@ enum class Case
 void setEffects (BirdsProcessor& processor)
 {
     auto& parameters = processor.getValueTreeState();
-    for (const auto& [id, value] : { std::pair { "vowel", 0.85f }, { "voice", 0.25f }, { "drive", 0.6f }, { "echo", 0.5f },
-                                     { "feedback", 0.6f }, { "space", 0.6f }, { "vibrato", 0.5f }, { "glide", 0.2f } })
+    for (const auto& [id, value] : { std::pair { "vowel", 0.85f },
+                                     { "voice", 0.25f },
+                                     { "drive", 0.6f },
+                                     { "echo", 0.5f },
+                                     { "feedback", 0.6f },
+                                     { "space", 0.6f },
+                                     { "vibrato", 0.5f },
+                                     { "glide", 0.2f } })
     {
         auto* parameter = parameters.getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
@@ -78,7 +84,8 @@ void setEffects (BirdsProcessor& processor)
 void addFrames (benchmark::State& state, double blocks)
 {
     const double frames = blocks * blockFrames;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["x_realtime"] = benchmark::Counter (frames / rate, benchmark::Counter::kIsRate);
 }
 
@@ -102,7 +109,8 @@ void ours (benchmark::State& state, Case which)
     {
         if (which == Case::stealing)
         {
-            midi.addEvent (juce::MidiMessage::noteOn (1 + next % 4, 48 + next % 36, (juce::uint8) 100), next % blockFrames);
+            midi.addEvent (juce::MidiMessage::noteOn (1 + next % 4, 48 + next % 36, (juce::uint8) 100),
+                           next % blockFrames);
             ++next;
         }
         processor.processBlock (out, midi);
@@ -145,7 +153,8 @@ void peer (benchmark::State& state, Case which)
         out.clear();
         if (which == Case::stealing)
         {
-            midi.addEvent (juce::MidiMessage::noteOn (1 + next % 4, 48 + next % 36, (juce::uint8) 100), next % blockFrames);
+            midi.addEvent (juce::MidiMessage::noteOn (1 + next % 4, 48 + next % 36, (juce::uint8) 100),
+                           next % blockFrames);
             ++next;
         }
         else

@@ -19,7 +19,7 @@ birds3d::Pose midFlight()
 
 void buildSpecies (benchmark::State& state)
 {
-    auto const& profile = birds3d::profiles[static_cast<std::size_t> (state.range (0))];
+    const auto& profile = birds3d::profiles[static_cast<std::size_t> (state.range (0))];
     state.SetLabel (profile.scientific);
     birds3d::Mesh mesh;
     mesh.triangles.reserve (7200);

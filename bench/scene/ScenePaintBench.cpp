@@ -21,10 +21,10 @@ struct Stage
     int height;
 };
 
-constexpr Stage defaultStage { 668, 277 }; // the editor's scene at its default window size
+constexpr Stage defaultStage { 668, 277 };  // the editor's scene at its default window size
 constexpr Stage largestRender { 920, 650 }; // renders at the 920 x 650 cap
 
-void paintScene (benchmark::State& state, Stage stage, char const* species, bool singing, bool birdOnly)
+void paintScene (benchmark::State& state, Stage stage, const char* species, bool singing, bool birdOnly)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     BenchScene scene;

@@ -17,12 +17,14 @@ struct Text
     Style style;
 };
 
-const char* const captionKeys[] = { "language", "species", "sectionVoice", "sectionEnvelope", "sectionEffects", "sectionOutput" };
+const char* const captionKeys[] = { "language",        "species",        "sectionVoice",
+                                    "sectionEnvelope", "sectionEffects", "sectionOutput" };
 
 std::vector<Text> documentTexts (const juce::String& route, bool rightToLeft)
 {
     std::vector<Text> texts;
-    auto copy = juce::JSON::parse (juce::File (BIRDS_RESOURCES_DIR).getChildFile ("birds-copy.json").loadFileAsString());
+    auto copy = juce::JSON::parse (
+        juce::File (BIRDS_RESOURCES_DIR).getChildFile ("birds-copy.json").loadFileAsString());
     if (auto* object = copy[juce::Identifier (route)].getDynamicObject())
         for (auto& p : object->getProperties())
         {
@@ -31,7 +33,8 @@ std::vector<Text> documentTexts (const juce::String& route, bool rightToLeft)
                 caption = caption || p.name.toString() == k;
             auto style = caption ? sans (11.5f, true).withExtraKerning (0.08f) : sans (13.0f, false);
             style = style.withLanguage (route);
-            texts.push_back ({ p.value.toString(), rightToLeft ? style.withDirection (Direction::rightToLeft) : style });
+            texts.push_back (
+                { p.value.toString(), rightToLeft ? style.withDirection (Direction::rightToLeft) : style });
         }
     return texts;
 }
@@ -110,7 +113,8 @@ void registerLanguage (const juce::String& name, const std::vector<Text>& texts)
     auto n = name.toStdString();
     benchmark::RegisterBenchmark (("LanguageCold/" + n).c_str(), languageCold, texts)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark (("LanguageWarm/" + n).c_str(), languageWarm, texts)->Unit (benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark (("LanguageColdDrawn/" + n).c_str(), languageColdDrawn, texts)->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark (("LanguageColdDrawn/" + n).c_str(), languageColdDrawn, texts)
+        ->Unit (benchmark::kMillisecond);
 }
 } // namespace
 
@@ -121,7 +125,8 @@ int main (int argc, char** argv)
     // The very first use opens the faces through fontconfig; it happens once per process.
     auto started = juce::Time::getMillisecondCounterHiRes();
     measureAll (sampleTexts());
-    std::printf ("first use, opening the faces of every script: %.1f ms\n", juce::Time::getMillisecondCounterHiRes() - started);
+    std::printf ("first use, opening the faces of every script: %.1f ms\n",
+                 juce::Time::getMillisecondCounterHiRes() - started);
     struct Route
     {
         const char* route;
@@ -136,9 +141,10 @@ int main (int argc, char** argv)
     benchmark::RegisterBenchmark ("CachedCaptionDraw/Saturation", cachedCaptionDraw,
                                   Text { "Saturation", sans (11.5f, true).withExtraKerning (0.08f) })
         ->Unit (benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark ("CachedCaptionDraw/Arabic", cachedCaptionDraw,
-                                  Text { juce::String::fromUTF8 (u8"مستوى الصوت"),
-                                         sans (11.5f, true).withExtraKerning (0.08f).withDirection (Direction::rightToLeft) })
+    benchmark::RegisterBenchmark (
+        "CachedCaptionDraw/Arabic", cachedCaptionDraw,
+        Text { juce::String::fromUTF8 (u8"مستوى الصوت"),
+               sans (11.5f, true).withExtraKerning (0.08f).withDirection (Direction::rightToLeft) })
         ->Unit (benchmark::kMicrosecond);
 
     benchmark::Initialize (&argc, argv);

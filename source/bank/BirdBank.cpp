@@ -126,8 +126,8 @@ BirdBank::BirdBank (const juce::File& file)
         recording.id = value (item, "id");
         recording.name = value (item, "name");
         recording.scientific = value (item, "scientific");
-        recording.credit = value (item, "attribution") + "\n" + value (item, "license") + "\n"
-                           + value (item, "source") + "\n" + value (item, "modifications");
+        recording.credit = value (item, "attribution") + "\n" + value (item, "license") + "\n" + value (item, "source")
+                           + "\n" + value (item, "modifications");
         recording.sampleRate = reader->sampleRate;
         const int frames = (int) reader->lengthInSamples;
         recording.audio.setSize (1, frames);

@@ -11,15 +11,16 @@ juce::var readJson (const char* data, int size)
 
 // Codes that systems still report for languages the catalogue files under another route.
 constexpr const char* aliases[][2] = {
-    { "nb", "no" },       { "iw", "he" },         { "in", "id" },        { "yi", "ydd" },     { "tl", "fil" },
-    { "qu", "quz" },      { "yue", "yue-Hant" }, { "cmn", "cmn-Hans" }, { "sr", "sr-Latn" }, { "tlh", "tlh-Latn" },
+    { "nb", "no" },  { "iw", "he" },        { "in", "id" },        { "yi", "ydd" },     { "tl", "fil" },
+    { "qu", "quz" }, { "yue", "yue-Hant" }, { "cmn", "cmn-Hans" }, { "sr", "sr-Latn" }, { "tlh", "tlh-Latn" },
 };
 } // namespace
 
 const BirdsLanguages& BirdsLanguages::get()
 {
-    static const BirdsLanguages catalog (readJson (BirdsData::languageoptions_json, BirdsData::languageoptions_jsonSize),
-                                         readJson (BirdsData::birdscopy_json, BirdsData::birdscopy_jsonSize));
+    static const BirdsLanguages catalog (
+        readJson (BirdsData::languageoptions_json, BirdsData::languageoptions_jsonSize),
+        readJson (BirdsData::birdscopy_json, BirdsData::birdscopy_jsonSize));
     return catalog;
 }
 
@@ -59,7 +60,9 @@ int BirdsLanguages::match (const juce::String& candidate) const
 int BirdsLanguages::indexFor (const juce::String& code) const
 {
     // Locale strings come as "ll_RR.charset@modifier"; only "ll-RR" matters here.
-    const auto clean = code.trim().replaceCharacter ('_', '-').upToFirstOccurrenceOf (".", false, false)
+    const auto clean = code.trim()
+                           .replaceCharacter ('_', '-')
+                           .upToFirstOccurrenceOf (".", false, false)
                            .upToFirstOccurrenceOf ("@", false, false);
 
     // Walk from the full code to ever shorter parents: "zh-Hant-TW", "zh-Hant", "zh".

@@ -23,12 +23,11 @@ namespace
 class SpeciesChoice final : public juce::AudioParameterChoice
 {
 public:
-    SpeciesChoice (const juce::StringArray& choices, int defaultIndex) :
-        juce::AudioParameterChoice (juce::ParameterID { BirdsProcessor::speciesId, 1 }, BirdsProcessor::speciesName,
-                                    choices, defaultIndex),
-        defaultIndex (defaultIndex)
-    {
-    }
+    SpeciesChoice (const juce::StringArray& choices, int defaultIndex)
+        : juce::AudioParameterChoice (juce::ParameterID { BirdsProcessor::speciesId, 1 }, BirdsProcessor::speciesName,
+                                      choices, defaultIndex),
+          defaultIndex (defaultIndex)
+    {}
 
 private:
     float normalised (int index) const { return choices.size() > 1 ? convertTo0to1 ((float) index) : 0.0f; }
@@ -99,15 +98,39 @@ juce::AudioProcessorValueTreeState::ParameterLayout BirdsProcessor::layout (cons
     return result;
 }
 
-const juce::String BirdsProcessor::getName() const { return "Zorvel Birds"; }
-bool BirdsProcessor::acceptsMidi() const { return true; }
-bool BirdsProcessor::producesMidi() const { return false; }
-juce::AudioProcessorEditor* BirdsProcessor::createEditor() { return nullptr; }
-bool BirdsProcessor::hasEditor() const { return false; }
-int BirdsProcessor::getNumPrograms() { return 1; }
-int BirdsProcessor::getCurrentProgram() { return 0; }
+const juce::String BirdsProcessor::getName() const
+{
+    return "Zorvel Birds";
+}
+bool BirdsProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool BirdsProcessor::producesMidi() const
+{
+    return false;
+}
+juce::AudioProcessorEditor* BirdsProcessor::createEditor()
+{
+    return nullptr;
+}
+bool BirdsProcessor::hasEditor() const
+{
+    return false;
+}
+int BirdsProcessor::getNumPrograms()
+{
+    return 1;
+}
+int BirdsProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void BirdsProcessor::setCurrentProgram (int) {}
-const juce::String BirdsProcessor::getProgramName (int) { return {}; }
+const juce::String BirdsProcessor::getProgramName (int)
+{
+    return {};
+}
 void BirdsProcessor::changeProgramName (int, const juce::String&) {}
 
 bool BirdsProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

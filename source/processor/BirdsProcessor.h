@@ -34,8 +34,19 @@ public:
     // Rows of the parameter table, for readable indexing.
     enum Row
     {
-        gainRow, toneRow, driveRow, echoRow, spaceRow, vowelRow, voiceRow,
-        glideRow, vibratoRow, timeRow, feedbackRow, attackRow, releaseRow
+        gainRow,
+        toneRow,
+        driveRow,
+        echoRow,
+        spaceRow,
+        vowelRow,
+        voiceRow,
+        glideRow,
+        vibratoRow,
+        timeRow,
+        feedbackRow,
+        attackRow,
+        releaseRow
     };
 
     static constexpr const char* speciesId = "species";
@@ -182,8 +193,8 @@ private:
     std::array<float, parameterCount> parameterValues {};
     std::array<float, parameterCount> controllerValues {};
     std::vector<Loop> loops;
-    LinearRamp gainRamp, toneRamp, driveRamp, echoRamp, delayRamp, feedbackRamp, formant1Ramp,
-        formant2Ramp, colourRamp, vibratoRamp;
+    LinearRamp gainRamp, toneRamp, driveRamp, echoRamp, delayRamp, feedbackRamp, formant1Ramp, formant2Ramp, colourRamp,
+        vibratoRamp;
     juce::Reverb reverb;
     juce::AudioBuffer<float> delay;
     int delayWrite = 0;

@@ -23,10 +23,8 @@ struct ControllerRoute
 };
 
 constexpr ControllerRoute controllerRoutes[] {
-    { 1, BirdsProcessor::vibratoRow, 1.0f },
-    { 5, BirdsProcessor::glideRow, 2.0f },
-    { 7, BirdsProcessor::gainRow, 1.0f },
-    { 12, BirdsProcessor::echoRow, 1.0f },
+    { 1, BirdsProcessor::vibratoRow, 1.0f }, { 5, BirdsProcessor::glideRow, 2.0f },
+    { 7, BirdsProcessor::gainRow, 1.0f },    { 12, BirdsProcessor::echoRow, 1.0f },
     { 13, BirdsProcessor::voiceRow, 1.0f },
 };
 } // namespace
@@ -103,7 +101,9 @@ void BirdsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
     guiFifo.prepareToRead (guiFifo.getNumReady(), start1, size1, start2, size2);
     const int taken = size1 + size2;
-    auto event = [&] (int k) -> const GuiEvent& { return guiEvents[(size_t) (k < size1 ? start1 + k : start2 + k - size1)]; };
+    auto event = [&] (int k) -> const GuiEvent& {
+        return guiEvents[(size_t) (k < size1 ? start1 + k : start2 + k - size1)];
+    };
     const double firstTime = taken > 0 ? event (0).time : 0.0;
     const double scale = taken >= 2 ? (frames - 1) / std::max (event (taken - 1).time - firstTime, 0.001) : 0.0;
 
@@ -125,7 +125,8 @@ void BirdsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     int position = 0;
     for (;;)
     {
-        const int hostNext = hostEvent != hostEnd ? juce::jlimit (position, frames, (*hostEvent).samplePosition) : frames;
+        const int hostNext = hostEvent != hostEnd ? juce::jlimit (position, frames, (*hostEvent).samplePosition)
+                                                  : frames;
         int guiNext = frames;
         if (guiIndex < guiCount)
         {
@@ -262,7 +263,8 @@ void BirdsProcessor::midiEvent (const juce::MidiMessage& message, int species, b
         for (const auto& route : controllerRoutes)
             if (route.number == number)
             {
-                controllerValues[(size_t) route.row] = route.scale * ((float) message.getControllerValue() / controllerTop);
+                controllerValues[(size_t) route.row] = route.scale
+                                                       * ((float) message.getControllerValue() / controllerTop);
                 setControls (false);
                 return;
             }

@@ -20,8 +20,8 @@ struct LinearRamp
             return a == b;
         const float difference = std::abs (a - b);
         const float scale = std::max (std::abs (a), std::abs (b));
-        return difference <= std::max (std::numeric_limits<float>::min(),
-                                       std::numeric_limits<float>::epsilon() * scale);
+        return difference
+               <= std::max (std::numeric_limits<float>::min(), std::numeric_limits<float>::epsilon() * scale);
     }
 
     void setTarget (float v) noexcept

@@ -16,13 +16,13 @@ constexpr double fallbackRate = 44100.0;
 // The framework's reverb sizes its delay lines in proportion to the rate; below this rate its
 // shortest line would have no frames at all and it would read outside its buffers.
 constexpr double lowestReverbRate = 200.0;
-constexpr double echoSeconds = 2.0;      // longest echo line, plus a few guard frames
+constexpr double echoSeconds = 2.0; // longest echo line, plus a few guard frames
 constexpr int echoGuardFrames = 4;
 constexpr double rampSeconds = 0.012;    // every control glides over 12 ms
 constexpr double stealSeconds = 0.00045; // time constant of a stolen voice's residual
 constexpr double vibratoHz = 5.4;
 constexpr double vibratoOctaves = 0.12;
-constexpr double rightEchoRatio = 1.13;  // the right side repeats 13 % later ...
+constexpr double rightEchoRatio = 1.13;     // the right side repeats 13 % later ...
 constexpr double rightEchoOffset = 0.05371; // ... plus 53.71 ms
 constexpr float echoReturn = 0.72f;
 constexpr float limitKnee = 0.98f;
@@ -90,8 +90,9 @@ void BirdsProcessor::setControls (bool force)
 
     const float tone = effective (toneRow);
     applyControl (toneRamp,
-                  tone >= 0.9999f ? 1.0f
-                                  : (float) (1.0 - std::exp (-twoPi * 220.0 * std::pow (85.0, (double) tone) / sampleRate)),
+                  tone >= 0.9999f
+                      ? 1.0f
+                      : (float) (1.0 - std::exp (-twoPi * 220.0 * std::pow (85.0, (double) tone) / sampleRate)),
                   force);
 
     applyControl (driveRamp, effective (driveRow), force);
@@ -108,8 +109,8 @@ void BirdsProcessor::setControls (bool force)
     const double f2 = (2400.0 - 1300.0 * vowel) * k;
     applyControl (formant1Ramp, (float) (2.0 * std::sin (pi * std::min (f1 / sampleRate, 0.16))), force);
     applyControl (formant2Ramp, (float) (2.0 * std::sin (pi * std::min (f2 / sampleRate, 0.18))), force);
-    applyControl (colourRamp,
-                  (float) std::min (1.0, 2.0 * std::max (std::abs (vowel - 0.45), std::abs (voice - 0.5))), force);
+    applyControl (colourRamp, (float) std::min (1.0, 2.0 * std::max (std::abs (vowel - 0.45), std::abs (voice - 0.5))),
+                  force);
 
     const double glide = effective (glideRow);
     glideCoefficient = glide > 0.0 ? 1.0 - std::exp (-1.0 / (glide * sampleRate)) : 1.0;
@@ -257,8 +258,8 @@ void BirdsProcessor::renderSpan (float* left, float* right, int frames)
 // Whether every ramp after the voices has arrived, so that each returns its target on every frame.
 bool BirdsProcessor::chainSettled() const noexcept
 {
-    for (const auto* ramp : { &formant1Ramp, &formant2Ramp, &colourRamp, &toneRamp, &driveRamp, &echoRamp,
-                              &feedbackRamp, &delayRamp })
+    for (const auto* ramp :
+         { &formant1Ramp, &formant2Ramp, &colourRamp, &toneRamp, &driveRamp, &echoRamp, &feedbackRamp, &delayRamp })
         if (ramp->framesLeft > 0)
             return false;
     return true;

@@ -44,7 +44,10 @@ juce::String BirdsProcessor::language() const
     return BirdsLanguages::get().at (languageIndex.load()).route;
 }
 
-int BirdsProcessor::languageSelection() const { return languageIndex.load(); }
+int BirdsProcessor::languageSelection() const
+{
+    return languageIndex.load();
+}
 
 void BirdsProcessor::setLanguage (const juce::String& code)
 {

@@ -266,7 +266,8 @@ void BirdsProcessor::renderSteady (Voice* const* group, const double* pitchModul
 // renderSteady (the same operations on the same precision), so the pair shares its conversions
 // between float and double. The rare frames at the seam or at the wrap are finished lane by lane.
 template <int P, bool modulated>
-void BirdsProcessor::renderSteadyPairs (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept
+void BirdsProcessor::renderSteadyPairs (Voice* const* group, const double* pitchModulation, float* sum,
+                                        int frames) noexcept
 {
     constexpr int N = 2 * P;
     const float* x[N];
@@ -313,7 +314,8 @@ void BirdsProcessor::renderSteadyPairs (Voice* const* group, const double* pitch
             const int i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
             const __m128 here = _mm_unpacklo_ps (_mm_load_ss (x[k] + i0), _mm_load_ss (x[k + 1] + i1));
             const __m128 next = _mm_unpacklo_ps (_mm_load_ss (x[k] + i0 + 1), _mm_load_ss (x[k + 1] + i1 + 1));
-            const __m128d read = _mm_add_pd (_mm_cvtps_pd (here), _mm_mul_pd (_mm_cvtps_pd (_mm_sub_ps (next, here)), fraction));
+            const __m128d read = _mm_add_pd (_mm_cvtps_pd (here),
+                                             _mm_mul_pd (_mm_cvtps_pd (_mm_sub_ps (next, here)), fraction));
             __m128 s = _mm_cvtpd_ps (read);
 
             if (_mm_movemask_pd (_mm_cmpge_pd (position[p], seam[p])) != 0)

@@ -17,9 +17,9 @@ struct BillShape
     bool hooked = false;
 };
 
-BillShape shapeFor (Profile const& profile)
+BillShape shapeFor (const Profile& profile)
 {
-    int const plan = profile.plan;
+    const int plan = profile.plan;
     BillShape b;
     if (plan == Plan18 || plan == Toucan || plan == Raptor)
         b.colour = 0xd59851;
@@ -99,8 +99,8 @@ BillShape shapeFor (Profile const& profile)
     if (plan == Penguin)
         b.colour = 0x5e5450;
 
-    b.curved
-        = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw || plan == Cockatoo;
+    b.curved = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw
+               || plan == Cockatoo;
     b.hooked = plan == Macaw || plan == Cockatoo;
     return b;
 }
@@ -111,30 +111,30 @@ Ring ringAt (Vec anchor, float dx, float dy, float height, float width)
 }
 
 // The flamingo's bill bends down at its middle and ends in a black tip; it has no gape.
-void flamingoBill (Mesh& mesh, BillShape const& b, Vec a, float tx)
+void flamingoBill (Mesh& mesh, const BillShape& b, Vec a, float tx)
 {
-    float const hb = b.baseHeight;
-    float const wb = b.baseWidth;
-    Ring const bend = ringAt (a, 0.47f * tx, 0.026f, 1.12f * hb, 1.02f * wb);
-    Ring const tipStart = ringAt (a, 0.77f * tx, -0.16f, 0.63f * hb, 0.62f * wb);
+    const float hb = b.baseHeight;
+    const float wb = b.baseWidth;
+    const Ring bend = ringAt (a, 0.47f * tx, 0.026f, 1.12f * hb, 1.02f * wb);
+    const Ring tipStart = ringAt (a, 0.77f * tx, -0.16f, 0.63f * hb, 0.62f * wb);
     mesh.loft<3> (
         { ringAt (a, 0.0f, 0.0f, 0.74f * hb, 0.8f * wb), ringAt (a, 0.26f * tx, 0.034f, 0.94f * hb, 0.93f * wb), bend },
         b.colour);
     mesh.loft<3> ({ bend, ringAt (a, 0.65f * tx, -0.072f, 0.98f * hb, 0.92f * wb), tipStart },
-        mixColour (b.colour, nearBlack, 0.79f));
+                  mixColour (b.colour, nearBlack, 0.79f));
     mesh.loft<2> ({ tipStart, ringAt (a, 0.88f * tx, -0.205f, 0.22f * hb, 0.26f * wb) }, nearBlack);
 }
 
 } // namespace
 
-void bill (Mesh& mesh, Profile const& profile, Vec anchor, Pose const& pose)
+void bill (Mesh& mesh, const Profile& profile, Vec anchor, const Pose& pose)
 {
-    BillShape const b = shapeFor (profile);
-    float const tx = profile.billLength;
-    float const ty = b.droop;
-    float const hb = b.baseHeight;
-    float const wb = b.baseWidth;
-    Vec const a = anchor;
+    const BillShape b = shapeFor (profile);
+    const float tx = profile.billLength;
+    const float ty = b.droop;
+    const float hb = b.baseHeight;
+    const float wb = b.baseWidth;
+    const Vec a = anchor;
 
     if (profile.plan == Flamingo)
     {
@@ -142,37 +142,37 @@ void bill (Mesh& mesh, Profile const& profile, Vec anchor, Pose const& pose)
         return;
     }
 
-    Ring const middle = b.curved ? ringAt (a, 0.77f * tx, 0.28f * ty, 0.64f * hb, 0.65f * wb)
+    const Ring middle = b.curved ? ringAt (a, 0.77f * tx, 0.28f * ty, 0.64f * hb, 0.65f * wb)
                                  : ringAt (a, 0.77f * tx, 0.0f, 0.3f * hb, 0.28f * wb);
-    mesh.loft<3> (
-        { ringAt (a, 0.0f, 0.0f, hb, wb),
-            ringAt (a, 0.32f * tx, b.curved ? 0.024f : 0.0f, (b.curved ? 1.12f : 0.78f) * hb, 0.89f * wb), middle },
-        b.colour);
+    mesh.loft<3> ({ ringAt (a, 0.0f, 0.0f, hb, wb),
+                    ringAt (a, 0.32f * tx, b.curved ? 0.024f : 0.0f, (b.curved ? 1.12f : 0.78f) * hb, 0.89f * wb),
+                    middle },
+                  b.colour);
     mesh.loft<2> ({ middle, ringAt (a, tx, ty, 0.025f * hb, 0.025f * wb) },
-        b.curved ? mixColour (b.colour, nearBlack, 0.78f) : b.colour);
+                  b.curved ? mixColour (b.colour, nearBlack, 0.78f) : b.colour);
 
     // The lower mandible drops open with the song, except on the parrots' hooked bills.
-    float const gape = 0.006f + b.gapeGain * pose.activity;
-    unsigned const lowerColour = mixColour (b.colour, nearBlack, b.hooked ? 0.28f : 0.32f);
+    const float gape = 0.006f + b.gapeGain * pose.activity;
+    const unsigned lowerColour = mixColour (b.colour, nearBlack, b.hooked ? 0.28f : 0.32f);
     if (b.hooked)
     {
-        mesh.loft<3> (
-            { ringAt (a, 0.0f, -0.07f, 0.55f * hb, 0.72f * wb), ringAt (a, 0.34f * tx, -0.095f, 0.59f * hb, 0.79f * wb),
-                ringAt (a, 0.6f * tx, -0.12f, 0.23f * hb, 0.4f * wb) },
-            lowerColour);
+        mesh.loft<3> ({ ringAt (a, 0.0f, -0.07f, 0.55f * hb, 0.72f * wb),
+                        ringAt (a, 0.34f * tx, -0.095f, 0.59f * hb, 0.79f * wb),
+                        ringAt (a, 0.6f * tx, -0.12f, 0.23f * hb, 0.4f * wb) },
+                      lowerColour);
     }
     else
     {
         mesh.loft<3> ({ ringAt (a, 0.0f, -0.59f * hb, 0.42f * hb, 0.87f * wb),
-                          ringAt (a, 0.42f * tx, -0.59f * hb - gape, 0.3f * hb, 0.67f * wb),
-                          ringAt (a, 0.94f * tx, ty - 0.1f * hb - gape, 0.006f, 0.003f) },
-            lowerColour);
+                        ringAt (a, 0.42f * tx, -0.59f * hb - gape, 0.3f * hb, 0.67f * wb),
+                        ringAt (a, 0.94f * tx, ty - 0.1f * hb - gape, 0.006f, 0.003f) },
+                      lowerColour);
     }
 
     if (isSpecies (profile, "Loxia curvirostra"))
     {
-        Ring const from { a + Vec { 0.65f * tx, -0.59f * hb - gape, 0.0f }, 0.025f, 0.025f };
-        Ring const to { a + Vec { 0.99f * tx, -0.59f * hb + 0.074f, 0.013f }, 0.002f, 0.002f };
+        const Ring from { a + Vec { 0.65f * tx, -0.59f * hb - gape, 0.0f }, 0.025f, 0.025f };
+        const Ring to { a + Vec { 0.99f * tx, -0.59f * hb + 0.074f, 0.013f }, 0.002f, 0.002f };
         mesh.loft<2> ({ from, to }, lowerColour);
     }
 }

@@ -24,11 +24,11 @@ BirdScene::BirdScene() : mesh (std::make_unique<birds3d::Mesh>())
     setInterceptsMouseClicks (false, false);
 }
 
-void BirdScene::setSpecies (juce::String const& scientific, juce::String const& english)
+void BirdScene::setSpecies (const juce::String& scientific, const juce::String& english)
 {
-    auto const scientificKey = scientific.trim();
-    auto const englishKey = english.trim();
-    birds3d::Profile const* found = birds3d::findProfile (scientificKey.toRawUTF8(), englishKey.toRawUTF8());
+    const auto scientificKey = scientific.trim();
+    const auto englishKey = english.trim();
+    const birds3d::Profile* found = birds3d::findProfile (scientificKey.toRawUTF8(), englishKey.toRawUTF8());
     if (found == profile)
         return;
     if (birds3d::habitatOf (found) != birds3d::habitatOf (profile))
@@ -39,8 +39,8 @@ void BirdScene::setSpecies (juce::String const& scientific, juce::String const& 
 
 void BirdScene::setActivity (float level, unsigned long notesStarted)
 {
-    double const now = juce::Time::getMillisecondCounterHiRes() * 0.001;
-    float const dt = lastSeconds == 0.0 ? firstStep : static_cast<float> (now - lastSeconds);
+    const double now = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    const float dt = lastSeconds == 0.0 ? firstStep : static_cast<float> (now - lastSeconds);
     lastSeconds = now;
     advanceMotion (dt, level, notesStarted);
 }
@@ -53,8 +53,8 @@ void BirdScene::advanceMotion (float dt, float level, unsigned long notesStarted
 
 void BirdScene::paint (juce::Graphics& g)
 {
-    int const w = getWidth();
-    int const h = getHeight();
+    const int w = getWidth();
+    const int h = getHeight();
     if (w < 2 || h < 2)
         return;
 
@@ -73,8 +73,8 @@ void BirdScene::paint (juce::Graphics& g)
 
 bool BirdScene::composeFrame()
 {
-    int const w = getWidth();
-    int const h = getHeight();
+    const int w = getWidth();
+    const int h = getHeight();
     if (profile == nullptr || w < 2 || h < 2 || backdrop.getWidth() != w || backdrop.getHeight() != h)
         return false;
 
@@ -89,7 +89,7 @@ bool BirdScene::composeFrame()
     juce::Image::BitmapData view (frame, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < h; ++y)
         std::memcpy (view.getLinePointer (y), landscape.getLinePointer (y),
-            static_cast<std::size_t> (w) * static_cast<std::size_t> (view.pixelStride));
+                     static_cast<std::size_t> (w) * static_cast<std::size_t> (view.pixelStride));
 
     birds3d::drawGroundShadow (view, coverageRow.data(), profile->plan, motion.level);
     juce::Image::BitmapData const bird (birdImage, juce::Image::BitmapData::readOnly);
@@ -114,6 +114,6 @@ void BirdScene::renderBird()
     birds3d::Pose const pose = birds3d::poseFor (motion, *profile);
     birds3d::build (*mesh, *profile, pose);
     birds3d::RasterTarget const target { reinterpret_cast<std::uint32_t*> (pixels.data), size.width, size.height,
-        pixels.lineStride / pixels.pixelStride, depth.data() };
+                                         pixels.lineStride / pixels.pixelStride, depth.data() };
     birdBox = birds3d::rasterise (*mesh, pose, birds3d::cameraFor (*profile, motion, size), target);
 }

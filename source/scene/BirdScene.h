@@ -18,7 +18,7 @@ public:
     BirdScene();
 
     // Looks the species up by scientific name, by English name only when the scientific one is empty.
-    void setSpecies (juce::String const& scientific, juce::String const& english);
+    void setSpecies (const juce::String& scientific, const juce::String& english);
 
     // The processor's voice activity and count of started notes, on every editor tick.
     void setActivity (float level, unsigned long notesStarted);
@@ -33,18 +33,18 @@ public:
     // nothing. Returns false, with nothing composed, when there is no bird or the view is too small.
     bool composeFrame();
 
-    birds3d::Profile const* getProfile() const noexcept { return profile; }
-    birds3d::VoiceMotion const& getMotion() const noexcept { return motion; }
-    juce::Image const& getBackdrop() const noexcept { return backdrop; }
-    juce::Image const& getBirdImage() const noexcept { return birdImage; }
-    juce::Image const& getFrame() const noexcept { return frame; }
+    const birds3d::Profile* getProfile() const noexcept { return profile; }
+    const birds3d::VoiceMotion& getMotion() const noexcept { return motion; }
+    const juce::Image& getBackdrop() const noexcept { return backdrop; }
+    const juce::Image& getBirdImage() const noexcept { return birdImage; }
+    const juce::Image& getFrame() const noexcept { return frame; }
 
 protected:
     // One motion step of dt seconds; repaints while the bird is alive.
     void advanceMotion (float dt, float level, unsigned long notesStarted);
 
 private:
-    birds3d::Profile const* profile = nullptr;
+    const birds3d::Profile* profile = nullptr;
     birds3d::VoiceMotion motion;
     double lastSeconds = 0.0;
     juce::Image backdrop;

@@ -14,9 +14,9 @@ struct BodyShape
     float pitch;
 };
 
-BodyShape bodyFor (Profile const& profile)
+BodyShape bodyFor (const Profile& profile)
 {
-    int const plan = profile.plan;
+    const int plan = profile.plan;
     if (plan == Rhea)
         return { profile.body, 0.39f, 0.37f, 0.04f };
     if (plan == Penguin)
@@ -57,11 +57,11 @@ struct Head
     float radius;
 };
 
-Head headFor (Profile const& profile, Pose const& pose)
+Head headFor (const Profile& profile, const Pose& pose)
 {
-    int const plan = profile.plan;
-    bool const wader = isWaderPlan (plan);
-    float const reach = neckReach (plan);
+    const int plan = profile.plan;
+    const bool wader = isWaderPlan (plan);
+    const float reach = neckReach (plan);
 
     Head h { 0.85f * profile.body, 0.22f, 0.207f };
     if (isRoundPlan (plan))
@@ -78,7 +78,7 @@ Head headFor (Profile const& profile, Pose const& pose)
         h = { 0.22f, 0.59f, 0.232f };
     if (wader)
         h = { reach + 0.63f * profile.body, 0.2f + (plan == Ibis ? 0.035f : 0.01f) * pose.flap,
-            plan == Ibis ? 0.153f : 0.173f };
+              plan == Ibis ? 0.153f : 0.173f };
     if (plan == Turkey || plan == Peafowl)
         h = { 0.69f, 0.51f, 0.16f };
     if (isSpecies (profile, "Theristicus melanopis"))
@@ -90,17 +90,17 @@ Head headFor (Profile const& profile, Pose const& pose)
     if (wader)
     {
         // A silent wader holds its head high over the body; singing, it stretches the neck forward.
-        float const restX = 0.62f * profile.body + 0.27f * reach;
-        float const restY = 0.24f + 0.51f * reach;
+        const float restX = 0.62f * profile.body + 0.27f * reach;
+        const float restY = 0.24f + 0.51f * reach;
         h.x = restX + pose.activity * (h.x - restX);
         h.y = restY + pose.activity * (h.y - restY);
     }
     return h;
 }
 
-unsigned neckColour (Profile const& profile)
+unsigned neckColour (const Profile& profile)
 {
-    int const plan = profile.plan;
+    const int plan = profile.plan;
     if (plan == Rhea || plan == Flamingo || plan == Ibis)
         return profile.under;
     if (plan == Goose)
@@ -108,9 +108,9 @@ unsigned neckColour (Profile const& profile)
     return profile.upper;
 }
 
-unsigned headColour (Profile const& profile)
+unsigned headColour (const Profile& profile)
 {
-    int const plan = profile.plan;
+    const int plan = profile.plan;
     unsigned colour = plan == Plan18 ? 0x427260 : profile.upper;
     if (plan == Penguin || plan == Goose)
         colour = nearBlack;
@@ -125,13 +125,13 @@ unsigned headColour (Profile const& profile)
     return colour;
 }
 
-void neck (Mesh& mesh, Profile const& profile, Pose const& pose, Head const& head)
+void neck (Mesh& mesh, const Profile& profile, const Pose& pose, const Head& head)
 {
-    int const plan = profile.plan;
-    bool const wader = isWaderPlan (plan);
-    bool const thin = wader || plan == Rhea;
-    unsigned const colour = neckColour (profile);
-    float const base = 0.42f * profile.body;
+    const int plan = profile.plan;
+    const bool wader = isWaderPlan (plan);
+    const bool thin = wader || plan == Rhea;
+    const unsigned colour = neckColour (profile);
+    const float base = 0.42f * profile.body;
 
     Vec middle { base + 0.47f * (head.x - base), 0.07f + 0.47f * (head.y - 0.07f), 0.0f };
     if (wader)
@@ -147,47 +147,47 @@ void neck (Mesh& mesh, Profile const& profile, Pose const& pose, Head const& hea
         mesh.ellipsoid (middle, { 0.3f, 0.137f, 0.13f }, colour, 0.26f); // the neck ruff
     }
 
-    mesh.loft<4> (
-        { Ring { { base, 0.07f, 0.0f }, 0.19f, 0.185f }, Ring { middle, thin ? 0.102f : 0.18f, thin ? 0.103f : 0.165f },
-            Ring { { head.x - 0.095f, head.y - 0.03f, 0.0f }, 0.63f * head.radius, 0.65f * head.radius },
-            Ring { { head.x, head.y, 0.0f }, 0.58f * head.radius, 0.61f * head.radius } },
-        colour);
+    mesh.loft<4> ({ Ring { { base, 0.07f, 0.0f }, 0.19f, 0.185f },
+                    Ring { middle, thin ? 0.102f : 0.18f, thin ? 0.103f : 0.165f },
+                    Ring { { head.x - 0.095f, head.y - 0.03f, 0.0f }, 0.63f * head.radius, 0.65f * head.radius },
+                    Ring { { head.x, head.y, 0.0f }, 0.58f * head.radius, 0.61f * head.radius } },
+                  colour);
 }
 
-void eyes (Mesh& mesh, Head const& head)
+void eyes (Mesh& mesh, const Head& head)
 {
-    float const r = head.radius;
-    float const ex = head.x + 0.28f * r;
-    float const ey = head.y + 0.17f * r;
+    const float r = head.radius;
+    const float ex = head.x + 0.28f * r;
+    const float ey = head.y + 0.17f * r;
     for (float s : { -1.0f, 1.0f })
     {
-        float const z0 = s * 0.84f * r;
+        const float z0 = s * 0.84f * r;
         mesh.ellipsoid ({ ex, ey, z0 }, { 0.4f * r, 0.26f * r, 0.022f }, cream, 0.1f);
-        mesh.ellipsoid (
-            { ex + 0.012f, ey + 0.003f, z0 + s * 0.016f }, { 0.16f * r, 0.18f * r, 0.015f }, nearBlack, 0.0f);
+        mesh.ellipsoid ({ ex + 0.012f, ey + 0.003f, z0 + s * 0.016f }, { 0.16f * r, 0.18f * r, 0.015f }, nearBlack,
+                        0.0f);
         mesh.ellipsoid ({ ex + 0.018f, ey + 0.013f, z0 + s * 0.028f }, { 0.009f, 0.01f, 0.004f }, cream, 0.0f);
 
-        float const browZ = z0 + s * 0.007f;
+        const float browZ = z0 + s * 0.007f;
         mesh.loft<2> ({ Ring { { ex - 0.41f * r, ey + 0.2f * r + 0.016f, browZ }, 0.016f, 0.016f },
-                          Ring { { ex + 0.37f * r, ey + 0.2f * r - 0.008f, browZ }, 0.009f, 0.009f } },
-            darkSlate);
-        float const highlightZ = z0 + s * 0.011f;
+                        Ring { { ex + 0.37f * r, ey + 0.2f * r - 0.008f, browZ }, 0.009f, 0.009f } },
+                      darkSlate);
+        const float highlightZ = z0 + s * 0.011f;
         mesh.loft<2> ({ Ring { { ex - 0.38f * r, ey + 0.2f * r + 0.023f, highlightZ }, 0.008f, 0.008f },
-                          Ring { { ex + 0.19f * r, ey + 0.2f * r + 0.003f, highlightZ }, 0.004f, 0.004f } },
-            browYellow);
+                        Ring { { ex + 0.19f * r, ey + 0.2f * r + 0.003f, highlightZ }, 0.004f, 0.004f } },
+                      browYellow);
     }
 }
 
-void fanCrest (Mesh& mesh, Profile const& profile, Head const& head)
+void fanCrest (Mesh& mesh, const Profile& profile, const Head& head)
 {
-    int const plan = profile.plan;
-    float const r = head.radius;
-    float const bx = head.x - 0.07f;
-    float const by = head.y + 0.77f * r;
-    float const height = plan == Cockatoo ? 0.36f : 0.21f;
-    float const tipX = plan == Owl ? bx - 0.06f : bx - 0.16f;
-    float const baseRadius = plan == Peafowl ? 0.013f : 0.043f;
-    unsigned const colour = plan == Cockatoo ? 0xddbd51 : plan == Peafowl ? 0x475955 : profile.upper;
+    const int plan = profile.plan;
+    const float r = head.radius;
+    const float bx = head.x - 0.07f;
+    const float by = head.y + 0.77f * r;
+    const float height = plan == Cockatoo ? 0.36f : 0.21f;
+    const float tipX = plan == Owl ? bx - 0.06f : bx - 0.16f;
+    const float baseRadius = plan == Peafowl ? 0.013f : 0.043f;
+    const unsigned colour = plan == Cockatoo ? 0xddbd51 : plan == Peafowl ? 0x475955 : profile.upper;
 
     struct Feather
     {
@@ -195,59 +195,63 @@ void fanCrest (Mesh& mesh, Profile const& profile, Head const& head)
         float rise;
         float dz;
     };
-    Feather const feathers[] = { { -0.47f * r, 0.83f, -0.095f }, { -0.5f * 0.47f * r, 0.915f, -0.0475f },
-        { 0.0f, 1.0f, 0.0f }, { 0.5f * 0.47f * r, 0.915f, 0.0475f }, { 0.47f * r, 0.83f, 0.095f } };
+    const Feather feathers[] = { { -0.47f * r, 0.83f, -0.095f },
+                                 { -0.5f * 0.47f * r, 0.915f, -0.0475f },
+                                 { 0.0f, 1.0f, 0.0f },
+                                 { 0.5f * 0.47f * r, 0.915f, 0.0475f },
+                                 { 0.47f * r, 0.83f, 0.095f } };
     for (std::size_t i = 0; i < 5; ++i)
     {
         if (plan == Owl && i == 2)
             continue; // the owl's four feathers are ear tufts
-        Feather const& f = feathers[i];
-        Vec const tip { tipX, by + f.rise * height, f.zb + f.dz };
+        const Feather& f = feathers[i];
+        const Vec tip { tipX, by + f.rise * height, f.zb + f.dz };
         mesh.loft<2> ({ Ring { { bx, by, f.zb }, baseRadius, baseRadius }, Ring { tip, 0.004f, 0.004f } }, colour);
         if (plan == Peafowl)
             mesh.ellipsoid (tip, { 0.038f, 0.039f, 0.024f }, 0x47818c, 0.0f);
     }
 }
 
-void sweptCrest (Mesh& mesh, Profile const& profile, Head const& head)
+void sweptCrest (Mesh& mesh, const Profile& profile, const Head& head)
 {
-    bool const plover = profile.plan == Plover;
-    float const bx = head.x - 0.06f;
-    float const by = head.y + 0.66f * head.radius;
-    float const rise = plover ? 0.2f : 0.29f;
-    float const tipX = plover ? bx - 0.29f : bx - 0.19f;
-    float const baseRadius = plover ? 0.017f : 0.067f;
+    const bool plover = profile.plan == Plover;
+    const float bx = head.x - 0.06f;
+    const float by = head.y + 0.66f * head.radius;
+    const float rise = plover ? 0.2f : 0.29f;
+    const float tipX = plover ? bx - 0.29f : bx - 0.19f;
+    const float baseRadius = plover ? 0.017f : 0.067f;
     constexpr float tipRadius = 0.003f;
-    Ring const bases[] = { { { bx, by, -0.035f }, baseRadius, baseRadius },
-        { { bx, by, 0.0f }, baseRadius, baseRadius }, { { bx, by, 0.035f }, baseRadius, baseRadius } };
-    Ring const tips[] = { { { tipX, by + rise - 0.044f, -0.07f }, tipRadius, tipRadius },
-        { { tipX, by + rise, 0.0f }, tipRadius, tipRadius },
-        { { tipX, by + rise - 0.044f, 0.07f }, tipRadius, tipRadius } };
+    const Ring bases[] = { { { bx, by, -0.035f }, baseRadius, baseRadius },
+                           { { bx, by, 0.0f }, baseRadius, baseRadius },
+                           { { bx, by, 0.035f }, baseRadius, baseRadius } };
+    const Ring tips[] = { { { tipX, by + rise - 0.044f, -0.07f }, tipRadius, tipRadius },
+                          { { tipX, by + rise, 0.0f }, tipRadius, tipRadius },
+                          { { tipX, by + rise - 0.044f, 0.07f }, tipRadius, tipRadius } };
     for (std::size_t i = 0; i < 3; ++i)
         mesh.loft<2> ({ bases[i], tips[i] }, nearBlack);
 }
 
-void stubWings (Mesh& mesh, Profile const& profile, Pose const& pose, float halfWidth)
+void stubWings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidth)
 {
-    bool const rhea = profile.plan == Rhea;
-    float const y0 = rhea ? 0.1f : 0.23f;
-    float const x1 = rhea ? -0.355f : -0.135f;
-    float const y1 = rhea ? -0.01f : -0.22f;
-    float const h1 = rhea ? 0.135f : 0.073f;
-    float const x2 = rhea ? -0.505f : -0.205f;
-    float const y2 = rhea ? -0.03f : -0.37f;
-    unsigned const colour = mixColour (profile.upper, darkSlate, 0.28f);
+    const bool rhea = profile.plan == Rhea;
+    const float y0 = rhea ? 0.1f : 0.23f;
+    const float x1 = rhea ? -0.355f : -0.135f;
+    const float y1 = rhea ? -0.01f : -0.22f;
+    const float h1 = rhea ? 0.135f : 0.073f;
+    const float x2 = rhea ? -0.505f : -0.205f;
+    const float y2 = rhea ? -0.03f : -0.37f;
+    const unsigned colour = mixColour (profile.upper, darkSlate, 0.28f);
     for (float s : { -1.0f, 1.0f })
     {
-        float const reach = 0.79f * halfWidth + 0.13f + 0.06f * pose.stride;
-        mesh.loft<3> (
-            { Ring { { 0.035f, y0, s * 0.79f * halfWidth }, 0.108f, 0.08f }, Ring { { x1, y1, s * reach }, h1, 0.062f },
-                Ring { { x2, y2, s * (reach + 0.021f) }, 0.008f, 0.008f } },
-            colour);
+        const float reach = 0.79f * halfWidth + 0.13f + 0.06f * pose.stride;
+        mesh.loft<3> ({ Ring { { 0.035f, y0, s * 0.79f * halfWidth }, 0.108f, 0.08f },
+                        Ring { { x1, y1, s * reach }, h1, 0.062f },
+                        Ring { { x2, y2, s * (reach + 0.021f) }, 0.008f, 0.008f } },
+                      colour);
     }
 }
 
-float tailLift (int plan, Pose const& pose)
+float tailLift (int plan, const Pose& pose)
 {
     if (plan == Plan5)
         return -0.12f;
@@ -258,30 +262,30 @@ float tailLift (int plan, Pose const& pose)
 
 } // namespace
 
-void build (Mesh& mesh, Profile const& profile, Pose const& pose)
+void build (Mesh& mesh, const Profile& profile, const Pose& pose)
 {
-    int const plan = profile.plan;
+    const int plan = profile.plan;
     mesh.triangles.clear();
 
-    BodyShape const body = bodyFor (profile);
-    float const w = body.halfWidth;
+    const BodyShape body = bodyFor (profile);
+    const float w = body.halfWidth;
     mesh.ellipsoid ({}, { body.x, body.height, w }, profile.upper, body.pitch);
 
-    Vec const belly
-        = plan == Penguin ? Vec { 0.19f, -0.015f, 0.0f } : Vec { 0.18f * profile.body, -0.23f * body.height, 0.0f };
-    Vec const bellyRadii = plan == Penguin ? Vec { 0.8f * body.x, 0.29f, 0.94f * w }
+    const Vec belly = plan == Penguin ? Vec { 0.19f, -0.015f, 0.0f }
+                                      : Vec { 0.18f * profile.body, -0.23f * body.height, 0.0f };
+    const Vec bellyRadii = plan == Penguin ? Vec { 0.8f * body.x, 0.29f, 0.94f * w }
                                            : Vec { 0.8f * profile.body, 0.86f * body.height, 0.94f * w };
     mesh.ellipsoid (belly, bellyRadii, profile.under, body.pitch);
 
-    Head const head = headFor (profile, pose);
-    float const r = head.radius;
+    const Head head = headFor (profile, pose);
+    const float r = head.radius;
     neck (mesh, profile, pose, head);
     mesh.ellipsoid ({ head.x, head.y, 0.0f }, { 1.05f * r, r, 0.91f * r }, headColour (profile), 0.0f);
     if (hasFacePatch (plan))
         mesh.ellipsoid ({ head.x + 0.44f * r, head.y - 0.18f * r, 0.0f }, { 0.79f * r, 0.73f * r, 0.87f * r },
-            profile.under, -0.15f);
+                        profile.under, -0.15f);
 
-    Vec const anchor { head.x + 0.72f * r, head.y - 0.016f, 0.0f };
+    const Vec anchor { head.x + 0.72f * r, head.y - 0.016f, 0.0f };
     bill (mesh, profile, anchor, pose);
     eyes (mesh, head);
 
@@ -302,7 +306,7 @@ void build (Mesh& mesh, Profile const& profile, Pose const& pose)
     else
         wings (mesh, profile, pose, w);
 
-    if (!isUprightPlan (plan))
+    if (! isUprightPlan (plan))
         tail (mesh, profile, 0.02f, tailLift (plan, pose));
     makeLegs (mesh, profile, pose, w);
 }

@@ -27,10 +27,10 @@ void addSpan (float* row, int width, float left, float right, float weight)
 {
     left = std::max (left, 0.0f);
     right = std::min (right, static_cast<float> (width));
-    if (!(left < right))
+    if (! (left < right))
         return;
-    int const first = static_cast<int> (left);
-    int const last = static_cast<int> (right);
+    const int first = static_cast<int> (left);
+    const int last = static_cast<int> (right);
     if (first == last)
     {
         row[first] += (right - left) * weight;
@@ -44,31 +44,31 @@ void addSpan (float* row, int width, float left, float right, float weight)
 }
 
 // Adds the ellipse's coverage of pixel line `y` to the row, scaled by `weight`.
-void addEllipseLine (float* row, int width, int y, Ellipse const& e, float weight)
+void addEllipseLine (float* row, int width, int y, const Ellipse& e, float weight)
 {
     if (e.radiusX <= 0.0f || e.radiusY <= 0.0f)
         return;
     for (int s = 0; s < subLines; ++s)
     {
-        float const sy = static_cast<float> (y) + (static_cast<float> (s) + 0.5f) * subLineWeight;
-        float const dy = (sy - e.centreY) / e.radiusY;
+        const float sy = static_cast<float> (y) + (static_cast<float> (s) + 0.5f) * subLineWeight;
+        const float dy = (sy - e.centreY) / e.radiusY;
         if (dy * dy >= 1.0f)
             continue;
-        float const half = e.radiusX * std::sqrt (1.0f - dy * dy);
+        const float half = e.radiusX * std::sqrt (1.0f - dy * dy);
         addSpan (row, width, e.centreX - half, e.centreX + half, weight * subLineWeight);
     }
 }
 
 template <typename PixelType> void blendPixel (PixelType& pixel, float cover, juce::Colour colour)
 {
-    auto const a = static_cast<juce::uint8> (std::lround (255.0f * colour.getFloatAlpha() * std::min (cover, 1.0f)));
+    const auto a = static_cast<juce::uint8> (std::lround (255.0f * colour.getFloatAlpha() * std::min (cover, 1.0f)));
     juce::PixelARGB ink (a, colour.getRed(), colour.getGreen(), colour.getBlue());
     ink.premultiply();
     pixel.blend (ink);
 }
 
 template <typename PixelType>
-void blendRow (juce::Image::BitmapData& image, int y, float const* row, int first, int last, juce::Colour colour)
+void blendRow (juce::Image::BitmapData& image, int y, const float* row, int first, int last, juce::Colour colour)
 {
     auto* line = reinterpret_cast<PixelType*> (image.getLinePointer (y));
     for (int x = first; x <= last; ++x)
@@ -78,20 +78,20 @@ void blendRow (juce::Image::BitmapData& image, int y, float const* row, int firs
 
 // The nearest point of the ellipse to (x, y), relative to its centre, by a few steps of a trig-free
 // iteration that stays stable on very flat ellipses.
-void nearestOnEllipse (float x, float y, Ellipse const& e, float& nearX, float& nearY)
+void nearestOnEllipse (float x, float y, const Ellipse& e, float& nearX, float& nearY)
 {
-    float const px = std::abs (x), py = std::abs (y);
-    float const a = e.radiusX, b = e.radiusY;
+    const float px = std::abs (x), py = std::abs (y);
+    const float a = e.radiusX, b = e.radiusY;
     float tx = 0.70710678f, ty = 0.70710678f;
     for (int i = 0; i < 3; ++i)
     {
-        float const ex = (a * a - b * b) * tx * tx * tx / a;
-        float const ey = (b * b - a * a) * ty * ty * ty / b;
-        float const r = std::hypot (a * tx - ex, b * ty - ey);
-        float const q = std::max (std::hypot (px - ex, py - ey), 1.0e-6f);
+        const float ex = (a * a - b * b) * tx * tx * tx / a;
+        const float ey = (b * b - a * a) * ty * ty * ty / b;
+        const float r = std::hypot (a * tx - ex, b * ty - ey);
+        const float q = std::max (std::hypot (px - ex, py - ey), 1.0e-6f);
         tx = std::clamp (((px - ex) * r / q + ex) / a, 0.0f, 1.0f);
         ty = std::clamp (((py - ey) * r / q + ey) / b, 0.0f, 1.0f);
-        float const t = std::max (std::hypot (tx, ty), 1.0e-6f);
+        const float t = std::max (std::hypot (tx, ty), 1.0e-6f);
         tx /= t;
         ty /= t;
     }
@@ -106,8 +106,8 @@ float shareBelow (float t, float nx, float ny)
     float u = std::abs (nx), v = std::abs (ny);
     if (u < v)
         std::swap (u, v);
-    float const outer = 0.5f * (u + v);
-    float const inner = 0.5f * (u - v);
+    const float outer = 0.5f * (u + v);
+    const float inner = 0.5f * (u - v);
     if (t <= -outer)
         return 0.0f;
     if (t >= outer)
@@ -122,31 +122,31 @@ float shareBelow (float t, float nx, float ny)
 // Every pixel near the ellipse gets the part of its area that lies within half the thickness of
 // the curve, measured across the curve as a stroking pen would.
 template <typename PixelType>
-void strokeEllipse (juce::Image::BitmapData& image, Ellipse const& e, float thickness, juce::Colour colour)
+void strokeEllipse (juce::Image::BitmapData& image, const Ellipse& e, float thickness, juce::Colour colour)
 {
-    float const half = 0.5f * thickness;
-    float const reach = half + 0.75f; // beyond this distance a pixel cannot touch the stroke
-    float const smaller = std::min (e.radiusX, e.radiusY);
-    int const top = std::max (0, static_cast<int> (std::floor (e.centreY - e.radiusY - reach)));
-    int const bottom = std::min (image.height - 1, static_cast<int> (std::ceil (e.centreY + e.radiusY + reach)));
-    int const first = std::max (0, static_cast<int> (std::floor (e.centreX - e.radiusX - reach)));
-    int const last = std::min (image.width - 1, static_cast<int> (std::ceil (e.centreX + e.radiusX + reach)));
+    const float half = 0.5f * thickness;
+    const float reach = half + 0.75f; // beyond this distance a pixel cannot touch the stroke
+    const float smaller = std::min (e.radiusX, e.radiusY);
+    const int top = std::max (0, static_cast<int> (std::floor (e.centreY - e.radiusY - reach)));
+    const int bottom = std::min (image.height - 1, static_cast<int> (std::ceil (e.centreY + e.radiusY + reach)));
+    const int first = std::max (0, static_cast<int> (std::floor (e.centreX - e.radiusX - reach)));
+    const int last = std::min (image.width - 1, static_cast<int> (std::ceil (e.centreX + e.radiusX + reach)));
     for (int y = top; y <= bottom; ++y)
     {
         auto* line = reinterpret_cast<PixelType*> (image.getLinePointer (y));
-        float const dy = static_cast<float> (y) + 0.5f - e.centreY;
+        const float dy = static_cast<float> (y) + 0.5f - e.centreY;
         for (int x = first; x <= last; ++x)
         {
-            float const dx = static_cast<float> (x) + 0.5f - e.centreX;
+            const float dx = static_cast<float> (x) + 0.5f - e.centreX;
             // The pixel lies on the ellipse scaled by g, which is everywhere at least |g - 1| times
             // the smaller radius away from the curve: a cheap rejection before the exact distance.
-            float const g = std::sqrt ((dx * dx) / (e.radiusX * e.radiusX) + (dy * dy) / (e.radiusY * e.radiusY));
+            const float g = std::sqrt ((dx * dx) / (e.radiusX * e.radiusX) + (dy * dy) / (e.radiusY * e.radiusY));
             if (std::abs (g - 1.0f) * smaller > reach)
                 continue;
             float nearX = 0.0f, nearY = 0.0f;
             nearestOnEllipse (dx, dy, e, nearX, nearY);
-            float const ox = dx - nearX, oy = dy - nearY;
-            float const d = std::hypot (ox, oy);
+            const float ox = dx - nearX, oy = dy - nearY;
+            const float d = std::hypot (ox, oy);
             if (d > reach)
                 continue;
             float nx = 0.0f, ny = 1.0f;
@@ -158,12 +158,12 @@ void strokeEllipse (juce::Image::BitmapData& image, Ellipse const& e, float thic
             else
             {
                 // On the curve: its normal.
-                float const gx = nearX / (e.radiusX * e.radiusX), gy = nearY / (e.radiusY * e.radiusY);
-                float const gl = std::max (std::hypot (gx, gy), 1.0e-9f);
+                const float gx = nearX / (e.radiusX * e.radiusX), gy = nearY / (e.radiusY * e.radiusY);
+                const float gl = std::max (std::hypot (gx, gy), 1.0e-9f);
                 nx = gx / gl;
                 ny = gy / gl;
             }
-            float const cover = shareBelow (half - d, nx, ny) - shareBelow (-half - d, nx, ny);
+            const float cover = shareBelow (half - d, nx, ny) - shareBelow (-half - d, nx, ny);
             if (cover >= faintest)
                 blendPixel (line[x], cover, colour);
         }
@@ -171,13 +171,13 @@ void strokeEllipse (juce::Image::BitmapData& image, Ellipse const& e, float thic
 }
 
 // Paints the area inside `outer` line by line.
-void paintEllipseArea (juce::Image::BitmapData& image, float* row, Ellipse const& outer, juce::Colour colour)
+void paintEllipseArea (juce::Image::BitmapData& image, float* row, const Ellipse& outer, juce::Colour colour)
 {
-    int const width = image.width;
-    int const top = std::max (0, static_cast<int> (std::floor (outer.centreY - outer.radiusY)));
-    int const bottom = std::min (image.height - 1, static_cast<int> (std::ceil (outer.centreY + outer.radiusY)));
-    int const first = std::max (0, static_cast<int> (std::floor (outer.centreX - outer.radiusX)));
-    int const last = std::min (width - 1, static_cast<int> (std::ceil (outer.centreX + outer.radiusX)));
+    const int width = image.width;
+    const int top = std::max (0, static_cast<int> (std::floor (outer.centreY - outer.radiusY)));
+    const int bottom = std::min (image.height - 1, static_cast<int> (std::ceil (outer.centreY + outer.radiusY)));
+    const int first = std::max (0, static_cast<int> (std::floor (outer.centreX - outer.radiusX)));
+    const int last = std::min (width - 1, static_cast<int> (std::ceil (outer.centreX + outer.radiusX)));
     if (top > bottom || first > last || outer.radiusX <= 0.0f || outer.radiusY <= 0.0f || colour.getAlpha() == 0)
         return;
 
@@ -206,7 +206,7 @@ void fillEllipse (juce::Image::BitmapData& image, float* coverageRow, juce::Rect
 
 void outlineEllipse (juce::Image::BitmapData& image, juce::Rectangle<float> box, float thickness, juce::Colour colour)
 {
-    Ellipse const e = ellipseIn (box);
+    const Ellipse e = ellipseIn (box);
     if (e.radiusX <= 0.0f || e.radiusY <= 0.0f || thickness <= 0.0f || colour.getAlpha() == 0)
         return;
     if (image.pixelFormat == juce::Image::RGB)

@@ -41,9 +41,9 @@ void ridge (juce::Graphics& g, float width, float height, float base, float ampl
     path.startNewSubPath (-1.0f, height + 1.0f);
     for (int i = 0; i <= 100; ++i)
     {
-        float const u = static_cast<float> (i) / 100.0f;
-        float const n = 0.45f * std::sin (9.0f * u + seed) + 0.25f * std::sin (21.0f * u + 0.8f * seed)
-            + 0.1f * std::sin (37.0f * u + 1.7f * seed) + 0.05f * std::sin (87.0f * u + seed);
+        const float u = static_cast<float> (i) / 100.0f;
+        const float n = 0.45f * std::sin (9.0f * u + seed) + 0.25f * std::sin (21.0f * u + 0.8f * seed)
+                        + 0.1f * std::sin (37.0f * u + 1.7f * seed) + 0.05f * std::sin (87.0f * u + seed);
         path.lineTo (u * (width + 2.0f) - 1.0f, (base + amplitude * n) * height);
     }
     path.lineTo (width + 1.0f, height + 1.0f);
@@ -52,16 +52,16 @@ void ridge (juce::Graphics& g, float width, float height, float base, float ampl
     g.fillPath (path);
 }
 
-void sky (juce::Graphics& g, float w, float h, Palette const& c)
+void sky (juce::Graphics& g, float w, float h, const Palette& c)
 {
     juce::ColourGradient gradient (c[0], 0.0f, 0.0f, c[1], 0.68f * w, 0.8f * h, false);
     gradient.addColour (0.68, c[1].interpolatedWith (c[0], 0.26f));
     g.setGradientFill (gradient);
     g.fillAll();
 
-    float const sx = 0.76f * w;
-    float const sy = 0.22f * h;
-    float const r = std::min (0.08f * w, 0.13f * h);
+    const float sx = 0.76f * w;
+    const float sy = 0.22f * h;
+    const float r = std::min (0.08f * w, 0.13f * h);
     juce::Colour const glow (0xfff9e3ad);
     g.setGradientFill (
         juce::ColourGradient (glow.withAlpha (0.75f), sx, sy, glow.withAlpha (0.0f), sx + 2.9f * r, sy, true));
@@ -72,8 +72,8 @@ void sky (juce::Graphics& g, float w, float h, Palette const& c)
     g.setColour (juce::Colour (0xfff3ead2).withAlpha (0.33f));
     for (int i = 0; i <= 5; ++i)
     {
-        float const cx = frac (0.19f + 0.31f * static_cast<float> (i)) * w;
-        float const cy = (0.12f + 0.047f * static_cast<float> (i % 3)) * h;
+        const float cx = frac (0.19f + 0.31f * static_cast<float> (i)) * w;
+        const float cy = (0.12f + 0.047f * static_cast<float> (i % 3)) * h;
         juce::Path cloud;
         cloud.startNewSubPath (cx - 0.08f * w, cy);
         cloud.quadraticTo (cx, cy - 0.014f * h, cx + 0.13f * w, cy);
@@ -83,16 +83,16 @@ void sky (juce::Graphics& g, float w, float h, Palette const& c)
     }
 }
 
-void bushes (juce::Graphics& g, float w, float h, Habitat habitat, Palette const& c)
+void bushes (juce::Graphics& g, float w, float h, Habitat habitat, const Palette& c)
 {
-    float const unit = (habitat == Habitat::Woodland ? 0.058f : 0.026f) * h;
+    const float unit = (habitat == Habitat::Woodland ? 0.058f : 0.026f) * h;
     for (std::uint32_t n = 114; n <= 202; ++n)
     {
-        float const r1 = sceneHash (n + 186);
-        float const x = r1 * w;
-        float const y = (0.713f + 0.004f * sceneHash (n)) * h;
-        float const s = 0.52f + 0.48f * std::sin (21.0f * r1 + 2.1f);
-        float const size = (0.55f + 0.55f * sceneHash (n - 113)) * s * unit;
+        const float r1 = sceneHash (n + 186);
+        const float x = r1 * w;
+        const float y = (0.713f + 0.004f * sceneHash (n)) * h;
+        const float s = 0.52f + 0.48f * std::sin (21.0f * r1 + 2.1f);
+        const float size = (0.55f + 0.55f * sceneHash (n - 113)) * s * unit;
         juce::Path bush;
         bush.startNewSubPath (x - 1.15f * size, y);
         bush.quadraticTo (x - 0.94f * size, y - 0.76f * size, x - 0.56f * size, y - 0.61f * size);
@@ -104,7 +104,7 @@ void bushes (juce::Graphics& g, float w, float h, Habitat habitat, Palette const
     }
 }
 
-void water (juce::Graphics& g, float w, float h, float top, Habitat habitat, Palette const& c)
+void water (juce::Graphics& g, float w, float h, float top, Habitat habitat, const Palette& c)
 {
     juce::Path pond;
     pond.startNewSubPath (0.0f, top + 0.035f * h);
@@ -116,11 +116,11 @@ void water (juce::Graphics& g, float w, float h, float top, Habitat habitat, Pal
 
     for (std::uint32_t i = 0; i <= 41; ++i)
     {
-        float const t = static_cast<float> (i) / 42.0f;
+        const float t = static_cast<float> (i) / 42.0f;
         g.setColour ((i % 3 == 0 ? c[6] : c[1]).withAlpha (0.5f - 0.2f * t));
-        float const x = sceneHash (i + 715) * w;
-        float const y = top + 0.29f * h * t;
-        float const half = (0.006f + 0.032f * t) * w * (0.65f + 0.55f * sceneHash (i + 23)) / 2.0f;
+        const float x = sceneHash (i + 715) * w;
+        const float y = top + 0.29f * h * t;
+        const float half = (0.006f + 0.032f * t) * w * (0.65f + 0.55f * sceneHash (i + 23)) / 2.0f;
         g.drawLine (x - half, y, x + half, y, 0.65f + 1.15f * t);
     }
 
@@ -131,19 +131,19 @@ void water (juce::Graphics& g, float w, float h, float top, Habitat habitat, Pal
     {
         g.setColour ((i % 2 == 0 ? c[1] : c[6]).withAlpha (0.36f));
         g.fillEllipse (sceneHash (i + 307) * w, (0.83f + 0.17f * sceneHash (i + 157)) * h,
-            (0.006f + 0.002f * static_cast<float> (i % 5)) * w, 0.005f * h);
+                       (0.006f + 0.002f * static_cast<float> (i % 5)) * w, 0.005f * h);
     }
 }
 
-void meadow (juce::Graphics& g, float w, float h, Palette const& c)
+void meadow (juce::Graphics& g, float w, float h, const Palette& c)
 {
     ridge (g, w, h, 0.82f, 0.072f, 5.3f, c[5]);
     g.setColour (c[6].withAlpha (0.21f));
     for (std::uint32_t i = 0; i <= 63; ++i)
     {
-        float const baseY = (0.79f + 0.24f * sceneHash (i + 367)) * h;
-        float const len = (0.009f + 0.015f * frac (0.21f * static_cast<float> (i))) * h;
-        float const x = sceneHash (i + 46) * w;
+        const float baseY = (0.79f + 0.24f * sceneHash (i + 367)) * h;
+        const float len = (0.009f + 0.015f * frac (0.21f * static_cast<float> (i))) * h;
+        const float x = sceneHash (i + 46) * w;
         g.drawLine (x, baseY, x + 0.55f * len, baseY - len, 1.0f);
     }
 }
@@ -170,21 +170,21 @@ void perch (juce::Graphics& g, float w, float h)
     g.setColour (juce::Colour (0xff667154));
     for (int k = 0; k <= 4; ++k)
     {
-        float const fk = static_cast<float> (k);
+        const float fk = static_cast<float> (k);
         g.drawLine ((0.05f + 0.019f * fk) * w, (0.923f - 0.008f * fk) * h, (0.028f + 0.019f * fk) * w,
-            (0.821f - 0.008f * fk) * h, 1.5f);
+                    (0.821f - 0.008f * fk) * h, 1.5f);
         g.fillEllipse ((0.009f + 0.019f * fk) * w, (0.811f - 0.008f * fk) * h, 0.028f * w, 0.021f * h);
     }
 }
 
-void cornerBlades (juce::Graphics& g, float w, float h, Palette const& c)
+void cornerBlades (juce::Graphics& g, float w, float h, const Palette& c)
 {
     g.setColour (c[6].withAlpha (0.89f));
     for (int i = 0; i <= 20; ++i)
     {
-        float const t = static_cast<float> (i % 11) / 11.0f;
-        float const x = i < 11 ? 0.09f * t * w : (1.0f - 0.098f * t) * w;
-        float const bladeHeight = (0.06f + 0.089f * (0.5f + 0.5f * std::sin (5.13f * static_cast<float> (i)))) * h;
+        const float t = static_cast<float> (i % 11) / 11.0f;
+        const float x = i < 11 ? 0.09f * t * w : (1.0f - 0.098f * t) * w;
+        const float bladeHeight = (0.06f + 0.089f * (0.5f + 0.5f * std::sin (5.13f * static_cast<float> (i)))) * h;
         juce::Path blade;
         blade.startNewSubPath (x - 1.2f, h);
         blade.quadraticTo (x + 0.012f * w, h - 0.68f * bladeHeight, x + 0.37f * bladeHeight, h - bladeHeight);
@@ -223,7 +223,7 @@ Habitat habitatOfPlan (int plan)
     }
 }
 
-Habitat habitatOf (Profile const* profile)
+Habitat habitatOf (const Profile* profile)
 {
     return profile == nullptr ? Habitat::Woodland : habitatOfPlan (profile->plan);
 }
@@ -241,9 +241,9 @@ float sceneHash (std::uint32_t n)
 
 void drawLandscape (juce::Graphics& g, int width, int height, Habitat habitat)
 {
-    Palette const c = paletteOf (habitat);
-    float const w = static_cast<float> (width);
-    float const h = static_cast<float> (height);
+    const Palette c = paletteOf (habitat);
+    const float w = static_cast<float> (width);
+    const float h = static_cast<float> (height);
 
     sky (g, w, h, c);
     ridge (g, w, h, 0.53f, 0.17f, 3.8f, c[2]);
@@ -252,9 +252,9 @@ void drawLandscape (juce::Graphics& g, int width, int height, Habitat habitat)
     if (habitat != Habitat::Coast)
         bushes (g, w, h, habitat, c);
 
-    float const groundTop = 0.71f * h;
-    g.setGradientFill (juce::ColourGradient (
-        c[5].interpolatedWith (c[1], 0.2f), 0.0f, groundTop, c[5].interpolatedWith (c[6], 0.27f), 0.16f * w, h, false));
+    const float groundTop = 0.71f * h;
+    g.setGradientFill (juce::ColourGradient (c[5].interpolatedWith (c[1], 0.2f), 0.0f, groundTop,
+                                             c[5].interpolatedWith (c[6], 0.27f), 0.16f * w, h, false));
     g.fillRect (0.0f, groundTop, w, h - groundTop);
 
     if (habitat == Habitat::Wetland || habitat == Habitat::Coast)

@@ -19,7 +19,7 @@ enum class Habitat
 };
 
 // Woodland for every plan not listed elsewhere, for no profile and for plans above 38.
-Habitat habitatOf (Profile const* profile);
+Habitat habitatOf (const Profile* profile);
 Habitat habitatOfPlan (int plan);
 
 // A fixed integer hash onto [0, 1): the landscape is the same on every run.

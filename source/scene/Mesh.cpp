@@ -16,10 +16,9 @@ constexpr int ringPoints = 10;
 using SpherePoints = std::array<Vec, latitudes * longitudes>;
 
 // The unit sphere is computed once; each ellipsoid then costs one sine/cosine pair.
-SpherePoints const& unitSphere()
+const SpherePoints& unitSphere()
 {
-    static SpherePoints const sphere = []
-    {
+    static const SpherePoints sphere = [] {
         SpherePoints points;
         float const pi = 3.14159265358979f;
         for (int j = 0; j < latitudes; ++j)
@@ -28,8 +27,9 @@ SpherePoints const& unitSphere()
             for (int i = 0; i < longitudes; ++i)
             {
                 float const theta = static_cast<float> (i) * 30.0f * pi / 180.0f;
-                points[static_cast<std::size_t> (j * longitudes + i)]
-                    = { std::cos (phi) * std::cos (theta), std::sin (phi), std::cos (phi) * std::sin (theta) };
+                points[static_cast<std::size_t> (j * longitudes + i)] = { std::cos (phi) * std::cos (theta),
+                                                                          std::sin (phi),
+                                                                          std::cos (phi) * std::sin (theta) };
             }
         }
         return points;
@@ -42,10 +42,11 @@ constexpr float cos36 = 0.809017f;
 constexpr float sin36 = 0.58778524f;
 constexpr float cos72 = 0.30901697f;
 constexpr float sin72 = 0.95105654f;
-constexpr std::array<float, ringPoints> ringCos { 1.0f, cos36, cos72, -cos72, -cos36, -1.0f, -cos36, -cos72, cos72,
-    cos36 };
-constexpr std::array<float, ringPoints> ringSin { 0.0f, sin36, sin72, sin72, sin36, 0.0f, -sin36, -sin72, -sin72,
-    -sin36 };
+constexpr std::array<float, ringPoints> ringCos { 1.0f,  cos36,  cos72,  -cos72, -cos36,
+                                                  -1.0f, -cos36, -cos72, cos72,  cos36 };
+constexpr std::array<float, ringPoints> ringSin {
+    0.0f, sin36, sin72, sin72, sin36, 0.0f, -sin36, -sin72, -sin72, -sin36
+};
 
 } // namespace
 
@@ -56,9 +57,9 @@ void Mesh::tri (Vec a, Vec b, Vec c, unsigned colour)
 
 void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
 {
-    SpherePoints const& sphere = unitSphere();
-    float const cp = std::cos (pitch);
-    float const sp = std::sin (pitch);
+    const SpherePoints& sphere = unitSphere();
+    const float cp = std::cos (pitch);
+    const float sp = std::sin (pitch);
 
     std::array<Vec, longitudes> previous;
     std::array<Vec, longitudes> current;
@@ -66,12 +67,12 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
     {
         for (int i = 0; i < longitudes; ++i)
         {
-            Vec const unit = sphere[static_cast<std::size_t> (j * longitudes + i)];
-            float const qx = unit.x * radii.x;
-            float const qy = unit.y * radii.y;
-            float const qz = unit.z * radii.z;
-            current[static_cast<std::size_t> (i)]
-                = { qx * cp - qy * sp + centre.x, qx * sp + qy * cp + centre.y, qz + centre.z };
+            const Vec unit = sphere[static_cast<std::size_t> (j * longitudes + i)];
+            const float qx = unit.x * radii.x;
+            const float qy = unit.y * radii.y;
+            const float qz = unit.z * radii.z;
+            current[static_cast<std::size_t> (i)] = { qx * cp - qy * sp + centre.x, qx * sp + qy * cp + centre.y,
+                                                      qz + centre.z };
         }
         if (j > 0)
         {
@@ -86,16 +87,16 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
     }
 }
 
-template <std::size_t N> void Mesh::loft (std::array<Ring, N> const& rings, unsigned colour)
+template <std::size_t N> void Mesh::loft (const std::array<Ring, N>& rings, unsigned colour)
 {
     std::array<Vec, ringPoints> previous;
     std::array<Vec, ringPoints> current;
     for (std::size_t i = 0; i < N; ++i)
     {
-        Vec const d = normalised (rings[std::min (i + 1, N - 1)].centre - rings[i > 0 ? i - 1 : 0].centre);
-        Vec const s = normalised ({ -d.y, d.x, 0.0f });
-        Vec const u = normalised (cross (d, s));
-        Ring const& ring = rings[i];
+        const Vec d = normalised (rings[std::min (i + 1, N - 1)].centre - rings[i > 0 ? i - 1 : 0].centre);
+        const Vec s = normalised ({ -d.y, d.x, 0.0f });
+        const Vec u = normalised (cross (d, s));
+        const Ring& ring = rings[i];
         for (std::size_t k = 0; k < ringPoints; ++k)
             current[k] = ring.centre + s * (ring.height * ringCos[k]) + u * (ring.width * ringSin[k]);
         if (i > 0)
@@ -111,8 +112,8 @@ template <std::size_t N> void Mesh::loft (std::array<Ring, N> const& rings, unsi
     }
 }
 
-template void Mesh::loft<2> (std::array<Ring, 2> const&, unsigned);
-template void Mesh::loft<3> (std::array<Ring, 3> const&, unsigned);
-template void Mesh::loft<4> (std::array<Ring, 4> const&, unsigned);
+template void Mesh::loft<2> (const std::array<Ring, 2>&, unsigned);
+template void Mesh::loft<3> (const std::array<Ring, 3>&, unsigned);
+template void Mesh::loft<4> (const std::array<Ring, 4>&, unsigned);
 
 } // namespace birds3d

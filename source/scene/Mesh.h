@@ -39,11 +39,11 @@ struct Mesh
     void ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch);
 
     // An open tube through N rings (N = 2, 3, 4), 20 triangles per segment, no end caps.
-    template <std::size_t N> void loft (std::array<Ring, N> const& rings, unsigned colour);
+    template <std::size_t N> void loft (const std::array<Ring, N>& rings, unsigned colour);
 };
 
-extern template void Mesh::loft<2> (std::array<Ring, 2> const&, unsigned);
-extern template void Mesh::loft<3> (std::array<Ring, 3> const&, unsigned);
-extern template void Mesh::loft<4> (std::array<Ring, 4> const&, unsigned);
+extern template void Mesh::loft<2> (const std::array<Ring, 2>&, unsigned);
+extern template void Mesh::loft<3> (const std::array<Ring, 3>&, unsigned);
+extern template void Mesh::loft<4> (const std::array<Ring, 4>&, unsigned);
 
 } // namespace birds3d

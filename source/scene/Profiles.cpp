@@ -6,7 +6,7 @@
 namespace birds3d
 {
 
-std::array<Profile, profileCount> const profiles { {
+const std::array<Profile, profileCount> profiles { {
     { "Rhea americana", "Greater Rhea", 21, 0.74f, 0.2f, 0.22f, 0.52f, 0.93f, 0x9d9484, 0xcdc6ab },
     { "Spheniscus magellanicus", "Magellanic Penguin", 22, 0.58f, 0.19f, 0.3f, 0.66f, 1.16f, 0x273843, 0xece4cf },
     { "Phoenicopterus ruber", "American Flamingo", 23, 0.65f, 0.24f, 0.4f, 1.59f, 1.07f, 0xe78376, 0xf5b6a1 },
@@ -79,9 +79,9 @@ std::uint32_t mixColour (std::uint32_t c, std::uint32_t d, float w)
     std::uint32_t result = 0;
     for (int shift : { 16, 8, 0 })
     {
-        float const from = static_cast<float> ((c >> shift) & 0xffu);
-        float const to = static_cast<float> ((d >> shift) & 0xffu);
-        auto const channel = static_cast<std::uint32_t> (from * (1.0f - w) + to * w);
+        const float from = static_cast<float> ((c >> shift) & 0xffu);
+        const float to = static_cast<float> ((d >> shift) & 0xffu);
+        const auto channel = static_cast<std::uint32_t> (from * (1.0f - w) + to * w);
         result |= (channel & 0xffu) << shift;
     }
     return result;
@@ -121,18 +121,18 @@ bool hasFacePatch (int plan)
     return isOneOf (plan, { Kingfisher, Penguin, Toucan, Goose, Owl, Macaw, Cockatoo });
 }
 
-bool isSpecies (Profile const& profile, char const* scientific)
+bool isSpecies (const Profile& profile, const char* scientific)
 {
     return profile.scientific != nullptr && std::strcmp (profile.scientific, scientific) == 0;
 }
 
-Profile const* findProfile (char const* scientific, char const* english)
+const Profile* findProfile (const char* scientific, const char* english)
 {
-    bool const byScientific = scientific != nullptr && scientific[0] != '\0';
-    char const* key = byScientific ? scientific : english;
+    const bool byScientific = scientific != nullptr && scientific[0] != '\0';
+    const char* key = byScientific ? scientific : english;
     if (key == nullptr)
         return nullptr;
-    for (Profile const& row : profiles)
+    for (const Profile& row : profiles)
         if (std::strcmp (byScientific ? row.scientific : row.english, key) == 0)
             return &row;
     return nullptr;

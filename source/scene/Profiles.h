@@ -54,8 +54,8 @@ enum BodyPlan : int
 // One species: its body plan, five shape numbers and two plumage colours (0x00RRGGBB).
 struct Profile
 {
-    char const* scientific;
-    char const* english;
+    const char* scientific;
+    const char* english;
     int plan;
     float body;
     float tailLength;
@@ -67,7 +67,7 @@ struct Profile
 };
 
 constexpr std::size_t profileCount = 65;
-extern std::array<Profile, profileCount> const profiles;
+extern const std::array<Profile, profileCount> profiles;
 
 // The animation pose of one repaint; all zero for a silent bird.
 struct Pose
@@ -98,9 +98,9 @@ bool isBigHeadPlan (int plan);
 bool hasFacePatch (int plan);
 
 // True when the profile's scientific name is exactly this one (the per-species special cases).
-bool isSpecies (Profile const& profile, char const* scientific);
+bool isSpecies (const Profile& profile, const char* scientific);
 
 // The first row whose scientific (or, when that is empty, English) name matches exactly; null if none.
-Profile const* findProfile (char const* scientific, char const* english);
+const Profile* findProfile (const char* scientific, const char* english);
 
 } // namespace birds3d

@@ -20,7 +20,7 @@ constexpr float lightD = 0.5076014f;
 struct Projected
 {
     Vec camera; // U right, V up, D towards the viewer
-    float x; // screen
+    float x;    // screen
     float y;
     float p; // perspective factor, larger = nearer
 };
@@ -31,45 +31,45 @@ struct Projector
     float cosYaw, sinYaw, cosElevation, sinElevation;
     float focal, centreX, centreY;
 
-    Projector (Pose const& pose, Camera const& camera) :
-        cosPitch (std::cos (pose.pitch)),
-        sinPitch (std::sin (pose.pitch)),
-        cosRoll (std::cos (pose.roll)),
-        sinRoll (std::sin (pose.roll)),
-        bob (pose.bob),
-        cosYaw (std::cos (camera.yaw)),
-        sinYaw (std::sin (camera.yaw)),
-        cosElevation (std::cos (camera.elevation)),
-        sinElevation (std::sin (camera.elevation)),
-        focal (eyeDistance * camera.scale),
-        centreX (camera.centreX),
-        centreY (camera.centreY)
-    {
-    }
+    Projector (const Pose& pose, const Camera& camera)
+        : cosPitch (std::cos (pose.pitch)),
+          sinPitch (std::sin (pose.pitch)),
+          cosRoll (std::cos (pose.roll)),
+          sinRoll (std::sin (pose.roll)),
+          bob (pose.bob),
+          cosYaw (std::cos (camera.yaw)),
+          sinYaw (std::sin (camera.yaw)),
+          cosElevation (std::cos (camera.elevation)),
+          sinElevation (std::sin (camera.elevation)),
+          focal (eyeDistance * camera.scale),
+          centreX (camera.centreX),
+          centreY (camera.centreY)
+    {}
 
     Projected operator() (Vec v) const
     {
-        float const x1 = v.x * cosPitch - v.y * sinPitch;
-        float const y1 = v.x * sinPitch + v.y * cosPitch;
-        float const y2 = y1 * cosRoll - v.z * sinRoll + bob;
-        float const z2 = y1 * sinRoll + v.z * cosRoll;
-        float const u = x1 * cosYaw - z2 * sinYaw;
-        float const w = x1 * sinYaw + z2 * cosYaw;
-        float const up = y2 * cosElevation - w * sinElevation;
-        float const d = w * cosElevation + y2 * sinElevation;
-        float const p = 1.0f / (eyeDistance - d);
+        const float x1 = v.x * cosPitch - v.y * sinPitch;
+        const float y1 = v.x * sinPitch + v.y * cosPitch;
+        const float y2 = y1 * cosRoll - v.z * sinRoll + bob;
+        const float z2 = y1 * sinRoll + v.z * cosRoll;
+        const float u = x1 * cosYaw - z2 * sinYaw;
+        const float w = x1 * sinYaw + z2 * cosYaw;
+        const float up = y2 * cosElevation - w * sinElevation;
+        const float d = w * cosElevation + y2 * sinElevation;
+        const float p = 1.0f / (eyeDistance - d);
         return { { u, up, d }, centreX + focal * u * p, centreY - focal * up * p, p };
     }
 };
 
 std::uint32_t shadedColour (unsigned colour, float shade)
 {
-    auto channel = [shade] (unsigned value)
-    { return static_cast<std::uint32_t> (std::min (255.0f, static_cast<float> (value & 0xffu) * shade)); };
+    auto channel = [shade] (unsigned value) {
+        return static_cast<std::uint32_t> (std::min (255.0f, static_cast<float> (value & 0xffu) * shade));
+    };
     return 0xff000000u | (channel (colour >> 16) << 16) | (channel (colour >> 8) << 8) | channel (colour);
 }
 
-float shadeOf (Projected const& a, Projected const& b, Projected const& c)
+float shadeOf (const Projected& a, const Projected& b, const Projected& c)
 {
     Vec n = cross (b.camera - a.camera, c.camera - a.camera);
     n = normalised (n);
@@ -78,43 +78,42 @@ float shadeOf (Projected const& a, Projected const& b, Projected const& c)
     return 0.71f + 0.35f * std::max (-0.4f, lightU * n.x + lightV * n.y + lightD * n.z);
 }
 
-void fill (Projected const& a, Projected const& b, Projected const& c, std::uint32_t colour, RasterTarget const& target,
-    PixelBox& touched)
+void fill (const Projected& a, const Projected& b, const Projected& c, std::uint32_t colour, const RasterTarget& target,
+           PixelBox& touched)
 {
-    float const area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 
-    int const x0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.x, b.x, c.x }))));
-    int const x1 = std::min (target.width - 1, static_cast<int> (std::ceil (std::max ({ a.x, b.x, c.x }))));
-    int const y0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.y, b.y, c.y }))));
-    int const y1 = std::min (target.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))));
+    const int x0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.x, b.x, c.x }))));
+    const int x1 = std::min (target.width - 1, static_cast<int> (std::ceil (std::max ({ a.x, b.x, c.x }))));
+    const int y0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.y, b.y, c.y }))));
+    const int y1 = std::min (target.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))));
     if (x0 > x1 || y0 > y1)
         return;
     if (touched.isEmpty())
         touched = { x0, y0, x1, y1 };
     else
         touched = { std::min (touched.left, x0), std::min (touched.top, y0), std::max (touched.right, x1),
-            std::max (touched.bottom, y1) };
+                    std::max (touched.bottom, y1) };
 
     // Barycentric weights as linear functions of the pixel position: w = dx * px + dy * py + k.
-    float const inv = 1.0f / area;
-    float const wadx = (b.y - c.y) * inv, wady = (c.x - b.x) * inv, wak = (b.x * c.y - c.x * b.y) * inv;
-    float const wbdx = (c.y - a.y) * inv, wbdy = (a.x - c.x) * inv, wbk = (c.x * a.y - a.x * c.y) * inv;
-    float const wcdx = (a.y - b.y) * inv, wcdy = (b.x - a.x) * inv, wck = (a.x * b.y - b.x * a.y) * inv;
+    const float inv = 1.0f / area;
+    const float wadx = (b.y - c.y) * inv, wady = (c.x - b.x) * inv, wak = (b.x * c.y - c.x * b.y) * inv;
+    const float wbdx = (c.y - a.y) * inv, wbdy = (a.x - c.x) * inv, wbk = (c.x * a.y - a.x * c.y) * inv;
+    const float wcdx = (a.y - b.y) * inv, wcdy = (b.x - a.x) * inv, wck = (a.x * b.y - b.x * a.y) * inv;
 
     for (int py = y0; py <= y1; ++py)
     {
-        float const sy = static_cast<float> (py) + 0.5f;
-        float const ra = wady * sy + wak;
-        float const rb = wbdy * sy + wbk;
-        float const rc = wcdy * sy + wck;
+        const float sy = static_cast<float> (py) + 0.5f;
+        const float ra = wady * sy + wak;
+        const float rb = wbdy * sy + wbk;
+        const float rc = wcdy * sy + wck;
 
         // Narrow the row to where every weight can pass, a pixel wider on each side so that the
         // exact test below alone decides the edge pixels.
         float left = static_cast<float> (x0);
         float right = static_cast<float> (x1);
         bool empty = false;
-        auto clip = [&] (float dx, float rest)
-        {
+        auto clip = [&] (float dx, float rest) {
             if (dx > 0.0f)
                 left = std::max (left, (insideTolerance - rest) / dx - 1.5f);
             else if (dx < 0.0f)
@@ -125,22 +124,22 @@ void fill (Projected const& a, Projected const& b, Projected const& c, std::uint
         clip (wadx, ra);
         clip (wbdx, rb);
         clip (wcdx, rc);
-        if (empty || !(left <= right))
+        if (empty || ! (left <= right))
             continue;
-        int const first = std::max (x0, static_cast<int> (std::floor (left)));
-        int const last = std::min (x1, static_cast<int> (std::ceil (right)));
+        const int first = std::max (x0, static_cast<int> (std::floor (left)));
+        const int last = std::min (x1, static_cast<int> (std::ceil (right)));
 
         std::uint32_t* line = target.pixels + static_cast<std::ptrdiff_t> (py) * target.stride;
         float* depthLine = target.depth + static_cast<std::ptrdiff_t> (py) * target.width;
         for (int px = first; px <= last; ++px)
         {
-            float const sx = static_cast<float> (px) + 0.5f;
-            float const wa = wadx * sx + ra;
-            float const wb = wbdx * sx + rb;
-            float const wc = wcdx * sx + rc;
+            const float sx = static_cast<float> (px) + 0.5f;
+            const float wa = wadx * sx + ra;
+            const float wb = wbdx * sx + rb;
+            const float wc = wcdx * sx + rc;
             if (std::min ({ wa, wb, wc }) < insideTolerance)
                 continue;
-            float const depth = wa * a.p + wb * b.p + wc * c.p;
+            const float depth = wa * a.p + wb * b.p + wc * c.p;
             if (depth > depthLine[px])
             {
                 depthLine[px] = depth;
@@ -152,16 +151,16 @@ void fill (Projected const& a, Projected const& b, Projected const& c, std::uint
 
 } // namespace
 
-PixelBox rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target)
+PixelBox rasterise (const Mesh& mesh, const Pose& pose, const Camera& camera, const RasterTarget& target)
 {
     PixelBox touched;
-    Projector const project (pose, camera);
-    for (Triangle const& t : mesh.triangles)
+    const Projector project (pose, camera);
+    for (const Triangle& t : mesh.triangles)
     {
-        Projected const a = project (t.a);
-        Projected const b = project (t.b);
-        Projected const c = project (t.c);
-        float const doubledArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        const Projected a = project (t.a);
+        const Projected b = project (t.b);
+        const Projected c = project (t.c);
+        const float doubledArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         if (std::abs (doubledArea) < smallestDoubledArea)
             continue;
         fill (a, b, c, shadedColour (t.colour, shadeOf (a, b, c)), target, touched);

@@ -15,7 +15,7 @@ struct RasterTarget
     std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0; // pixels from one line to the next
+    int stride = 0;         // pixels from one line to the next
     float* depth = nullptr; // width x height values, line by line
 };
 
@@ -33,6 +33,6 @@ struct PixelBox
 // Projects the mesh, posed as a whole, through the camera and fills its triangles flat-shaded and
 // depth-tested into the target, in mesh order (on equal depth the earlier triangle stays). Returns
 // the box around every triangle it filled, so that later passes can skip the empty rest.
-PixelBox rasterise (Mesh const& mesh, Pose const& pose, Camera const& camera, RasterTarget const& target);
+PixelBox rasterise (const Mesh& mesh, const Pose& pose, const Camera& camera, const RasterTarget& target);
 
 } // namespace birds3d

@@ -14,11 +14,11 @@ constexpr int largestRenderWidth = 920;
 constexpr int largestRenderHeight = 650;
 constexpr float largestRenderScale = 1.4f;
 
-float animationTime (VoiceMotion const& motion)
+float animationTime (const VoiceMotion& motion)
 {
     return static_cast<float> (std::fmod (motion.clock, 10000.0));
 }
-float activityOf (VoiceMotion const& motion)
+float activityOf (const VoiceMotion& motion)
 {
     return std::clamp (motion.level, 0.0f, 1.0f);
 }
@@ -32,27 +32,27 @@ bool soars (int plan)
 
 RenderSize renderSizeFor (int viewWidth, int viewHeight)
 {
-    float const w = static_cast<float> (viewWidth);
-    float const h = static_cast<float> (viewHeight);
-    float const s = std::min ({ largestRenderScale, static_cast<float> (largestRenderWidth) / w,
-        static_cast<float> (largestRenderHeight) / h });
+    const float w = static_cast<float> (viewWidth);
+    const float h = static_cast<float> (viewHeight);
+    const float s = std::min ({ largestRenderScale, static_cast<float> (largestRenderWidth) / w,
+                                static_cast<float> (largestRenderHeight) / h });
     return { std::max (2, static_cast<int> (std::lround (s * w))),
-        std::max (2, static_cast<int> (std::lround (s * h))) };
+             std::max (2, static_cast<int> (std::lround (s * h))) };
 }
 
-Pose poseFor (VoiceMotion const& motion, Profile const& profile)
+Pose poseFor (const VoiceMotion& motion, const Profile& profile)
 {
     Pose pose;
-    float const a = activityOf (motion);
+    const float a = activityOf (motion);
     if (a == 0.0f)
         return pose;
 
-    float const t = animationTime (motion);
-    float const v = motion.burst;
-    int const plan = profile.plan;
+    const float t = animationTime (motion);
+    const float v = motion.burst;
+    const int plan = profile.plan;
     pose.phase = twoPi * profile.beatRate * t;
     // Soaring birds beat with a slowly swelling amplitude.
-    float const amp = soars (plan) ? 0.74f + 0.23f * std::sin (0.96f * t) : 1.0f;
+    const float amp = soars (plan) ? 0.74f + 0.23f * std::sin (0.96f * t) : 1.0f;
     pose.flap = std::sin (pose.phase) * amp * a;
     if (isUprightPlan (plan))
     {
@@ -71,15 +71,15 @@ Pose poseFor (VoiceMotion const& motion, Profile const& profile)
     return pose;
 }
 
-Camera cameraFor (Profile const& profile, VoiceMotion const& motion, RenderSize size)
+Camera cameraFor (const Profile& profile, const VoiceMotion& motion, RenderSize size)
 {
-    int const plan = profile.plan;
-    bool const upright = isUprightPlan (plan);
-    bool const wideWader = plan == Flamingo || plan == Anhinga || plan == Crane || plan == Swan;
-    float const a = activityOf (motion);
-    float const t = animationTime (motion);
-    float const rw = static_cast<float> (size.width);
-    float const rh = static_cast<float> (size.height);
+    const int plan = profile.plan;
+    const bool upright = isUprightPlan (plan);
+    const bool wideWader = plan == Flamingo || plan == Anhinga || plan == Crane || plan == Swan;
+    const float a = activityOf (motion);
+    const float t = animationTime (motion);
+    const float rw = static_cast<float> (size.width);
+    const float rh = static_cast<float> (size.height);
 
     Camera camera;
     camera.yaw = 0.46f + 0.09f * a * std::sin (0.63f * t);
@@ -92,7 +92,7 @@ Camera cameraFor (Profile const& profile, VoiceMotion const& motion, RenderSize 
         dx = 4.85f;
     else if (plan == Toucan)
         dx = 4.15f;
-    float const dy = plan == Rhea ? 2.95f : plan == Penguin ? 2.05f : 1.17f * profile.wingLength + 1.1f;
+    const float dy = plan == Rhea ? 2.95f : plan == Penguin ? 2.05f : 1.17f * profile.wingLength + 1.1f;
     camera.scale = std::min (rw / dx, rh / dy);
 
     camera.centreX = (wideWader ? 0.51f : 0.49f) * rw;
@@ -108,7 +108,7 @@ Camera cameraFor (Profile const& profile, VoiceMotion const& motion, RenderSize 
             legFactor = 0.64f;
         else if (plan == Flamingo || plan == Crane)
             legFactor = 0.85f;
-        float const restY = 0.78f * rh - 0.96f * legFactor * camera.scale;
+        const float restY = 0.78f * rh - 0.96f * legFactor * camera.scale;
         camera.centreY = restY + (0.5f * rh - restY) * a;
     }
     return camera;

@@ -26,9 +26,9 @@ struct RenderSize
 RenderSize renderSizeFor (int viewWidth, int viewHeight);
 
 // The pose of this moment of the motion: all zero for a silent bird.
-Pose poseFor (VoiceMotion const& motion, Profile const& profile);
+Pose poseFor (const VoiceMotion& motion, const Profile& profile);
 
 // Camera angles, scale and screen centre for this species at this activity.
-Camera cameraFor (Profile const& profile, VoiceMotion const& motion, RenderSize size);
+Camera cameraFor (const Profile& profile, const VoiceMotion& motion, RenderSize size);
 
 } // namespace birds3d

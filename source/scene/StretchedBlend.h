@@ -26,7 +26,7 @@ class StretchedBlend
 public:
     // `opaque` bounds the source pixels that may be non-transparent; the rest of the source is
     // skipped.
-    void draw (juce::Image::BitmapData const& source, PixelBox opaque, juce::Image::BitmapData& target);
+    void draw (const juce::Image::BitmapData& source, PixelBox opaque, juce::Image::BitmapData& target);
 
 private:
     void prepare (int sourceWidth, int sourceHeight, int targetWidth, int targetHeight);

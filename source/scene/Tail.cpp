@@ -22,29 +22,29 @@ float fanSpread (int plan)
 
 } // namespace
 
-void tail (Mesh& mesh, Profile const& profile, float rootHeight, float lift)
+void tail (Mesh& mesh, const Profile& profile, float rootHeight, float lift)
 {
-    int const plan = profile.plan;
-    float const spread = fanSpread (plan);
-    float const rootX = -0.64f * profile.body;
+    const int plan = profile.plan;
+    const float spread = fanSpread (plan);
+    const float rootX = -0.64f * profile.body;
 
     for (int j = -(featherCount / 2); j <= featherCount / 2; ++j)
     {
-        float const t = static_cast<float> (j) / 3.0f;
-        float const f = std::abs (t);
-        unsigned const colour = mixColour (profile.upper, darkSlate, 0.33f + 0.18f * f);
+        const float t = static_cast<float> (j) / 3.0f;
+        const float f = std::abs (t);
+        const unsigned colour = mixColour (profile.upper, darkSlate, 0.33f + 0.18f * f);
         // The swallow's tail is forked: its outer feathers are the longest.
-        float const len
-            = plan == Swallow ? profile.tailLength * (0.47f + 0.53f * f * f) : profile.tailLength * (0.97f - 0.13f * f);
-        float const rise = lift + 0.045f * f + 0.05f;
-        float const z = t * spread;
+        const float len = plan == Swallow ? profile.tailLength * (0.47f + 0.53f * f * f)
+                                          : profile.tailLength * (0.97f - 0.13f * f);
+        const float rise = lift + 0.045f * f + 0.05f;
+        const float z = t * spread;
         auto along = [&] (float u) { return Vec { rootX - u * len, rootHeight + u * rise, (0.3f + 0.92f * u) * z }; };
 
-        Vec const p0 = along (0.0f);
-        Vec const p1 = along (0.68f) - Vec { 0.0f, 0.0f, featherHalfWidth };
-        Vec const p2 = along (1.0f);
-        Vec const p3 = along (0.68f) + Vec { 0.0f, 0.0f, featherHalfWidth };
-        Vec const p4 = along (0.63f) + Vec { 0.0f, 0.025f, 0.0f };
+        const Vec p0 = along (0.0f);
+        const Vec p1 = along (0.68f) - Vec { 0.0f, 0.0f, featherHalfWidth };
+        const Vec p2 = along (1.0f);
+        const Vec p3 = along (0.68f) + Vec { 0.0f, 0.0f, featherHalfWidth };
+        const Vec p4 = along (0.63f) + Vec { 0.0f, 0.025f, 0.0f };
         mesh.tri (p0, p1, p4, colour);
         mesh.tri (p1, p2, p4, colour);
         mesh.tri (p2, p3, p4, colour);
@@ -52,7 +52,7 @@ void tail (Mesh& mesh, Profile const& profile, float rootHeight, float lift)
 
         if (plan == Peafowl)
         {
-            Vec const spot = along (0.81f) + Vec { 0.0f, 0.019f, 0.0f };
+            const Vec spot = along (0.81f) + Vec { 0.0f, 0.019f, 0.0f };
             mesh.ellipsoid (spot, { 0.082f, 0.018f, 0.047f }, 0xbb9a56, 0.0f);
             mesh.ellipsoid (spot + Vec { -0.008f, 0.013f, 0.0f }, { 0.051f, 0.012f, 0.027f }, 0x426982, 0.0f);
         }

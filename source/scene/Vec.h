@@ -50,7 +50,7 @@ inline float length (Vec a)
 inline Vec normalised (Vec a)
 {
     constexpr float smallestSquare = 1.0e-8f;
-    float const square = dot (a, a);
+    const float square = dot (a, a);
     return a * (1.0f / std::sqrt (square < smallestSquare ? smallestSquare : square));
 }
 

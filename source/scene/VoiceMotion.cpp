@@ -10,7 +10,7 @@ namespace
 {
 
 constexpr float longestStep = 0.1f; // seconds; longer gaps (a stalled timer) are not caught up
-constexpr float noteHold = 0.085f; // a new note drives the bird to full activity this long
+constexpr float noteHold = 0.085f;  // a new note drives the bird to full activity this long
 constexpr float riseTime = 0.035f;
 constexpr float fallTime = 0.058f;
 constexpr float burstDecayTime = 0.12f;
@@ -20,7 +20,7 @@ constexpr float restLevel = 0.006f;
 
 bool VoiceMotion::advance (float dt, float activity, unsigned long count)
 {
-    float const d = std::clamp (dt, 0.0f, longestStep);
+    const float d = std::clamp (dt, 0.0f, longestStep);
 
     float holdUsed = hold;
     if (seen && count != lastCount)
@@ -31,15 +31,15 @@ bool VoiceMotion::advance (float dt, float activity, unsigned long count)
     seen = true;
     lastCount = count;
 
-    float const target = holdUsed > 0.0f ? 1.0f : std::clamp (activity, 0.0f, 1.0f);
+    const float target = holdUsed > 0.0f ? 1.0f : std::clamp (activity, 0.0f, 1.0f);
     hold = std::max (holdUsed - d, 0.0f);
 
-    float const levelBefore = level;
-    float const timeConstant = target > level ? riseTime : fallTime;
+    const float levelBefore = level;
+    const float timeConstant = target > level ? riseTime : fallTime;
     level += (1.0f - std::exp (-d / timeConstant)) * (target - level);
     burst *= std::exp (-d / burstDecayTime);
 
-    bool const atRest = target == 0.0f && level < restLevel;
+    const bool atRest = target == 0.0f && level < restLevel;
     if (atRest)
     {
         level = 0.0f;
@@ -49,9 +49,9 @@ bool VoiceMotion::advance (float dt, float activity, unsigned long count)
     else
     {
         clock += static_cast<double> (d)
-            * (0.75 + 0.25 * static_cast<double> (level) + 0.35 * static_cast<double> (burst));
+                 * (0.75 + 0.25 * static_cast<double> (level) + 0.35 * static_cast<double> (burst));
     }
-    return levelBefore > 0.0f || (!atRest && level > 0.0f);
+    return levelBefore > 0.0f || (! atRest && level > 0.0f);
 }
 
 } // namespace birds3d

@@ -34,8 +34,8 @@ WingShape shapeFor (int plan)
 // beating shoulder and wrist, by the pose's activity.
 struct WingFrame
 {
-    Profile const& profile;
-    Pose const& pose;
+    const Profile& profile;
+    const Pose& pose;
     float halfWidth;
     float side;
     float shoulder;
@@ -44,19 +44,19 @@ struct WingFrame
 
     Vec point (float s, float c, float e) const
     {
-        float const s1 = std::min (s, armSpan);
-        float const s2 = std::max (s - armSpan, 0.0f);
-        float const reach = profile.wingLength;
+        const float s1 = std::min (s, armSpan);
+        const float s2 = std::max (s - armSpan, 0.0f);
+        const float reach = profile.wingLength;
 
         float spreadX = 0.12f + c - sweep * s * s;
         if (profile.plan == Hummingbird)
             spreadX -= 0.53f * s * std::cos (pose.phase); // the hovering stroke
-        Vec const spread { spreadX, 0.08f + e + reach * (s1 * std::sin (shoulder) + s2 * std::sin (hand)),
-            side * (0.66f * halfWidth + reach * (s1 * std::cos (shoulder) + s2 * std::cos (hand))) };
+        const Vec spread { spreadX, 0.08f + e + reach * (s1 * std::sin (shoulder) + s2 * std::sin (hand)),
+                           side * (0.66f * halfWidth + reach * (s1 * std::cos (shoulder) + s2 * std::cos (hand))) };
 
-        Vec const folded { 0.15f + 0.5f * c - s * (1.29f * profile.body + 0.2f * profile.tailLength),
-            0.105f + e - 0.22f * s + 0.31f * c,
-            side * (0.035f + (0.88f - 0.38f * s) * halfWidth + 0.064f * std::sin (pi * s)) };
+        const Vec folded { 0.15f + 0.5f * c - s * (1.29f * profile.body + 0.2f * profile.tailLength),
+                           0.105f + e - 0.22f * s + 0.31f * c,
+                           side * (0.035f + (0.88f - 0.38f * s) * halfWidth + 0.064f * std::sin (pi * s)) };
 
         return folded + (spread - folded) * pose.activity;
     }
@@ -64,28 +64,28 @@ struct WingFrame
 
 } // namespace
 
-void wings (Mesh& mesh, Profile const& profile, Pose const& pose, float halfWidth)
+void wings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidth)
 {
-    WingShape const shape = shapeFor (profile.plan);
-    float const chord = (0.48f * profile.body + 0.69f) * shape.chordFactor;
-    unsigned const coverts = mixColour (profile.upper, darkSlate, 0.32f);
-    unsigned const dark = mixColour (profile.upper, nearBlack, 0.7f);
-    unsigned const covertsLight = mixColour (coverts, cream, 0.14f);
-    unsigned const covertsPale = mixColour (coverts, cream, 0.06f);
-    bool const blackFlightFeathers = profile.plan == Flamingo || profile.plan == Ibis;
-    float const shoulder = 0.64f * pose.flap + 0.13f;
-    float const hand = shoulder + 0.3f * std::cos (pose.phase);
+    const WingShape shape = shapeFor (profile.plan);
+    const float chord = (0.48f * profile.body + 0.69f) * shape.chordFactor;
+    const unsigned coverts = mixColour (profile.upper, darkSlate, 0.32f);
+    const unsigned dark = mixColour (profile.upper, nearBlack, 0.7f);
+    const unsigned covertsLight = mixColour (coverts, cream, 0.14f);
+    const unsigned covertsPale = mixColour (coverts, cream, 0.06f);
+    const bool blackFlightFeathers = profile.plan == Flamingo || profile.plan == Ibis;
+    const float shoulder = 0.64f * pose.flap + 0.13f;
+    const float hand = shoulder + 0.3f * std::cos (pose.phase);
 
     for (float side : { -1.0f, 1.0f })
     {
-        WingFrame const w { profile, pose, halfWidth, side, shoulder, hand, shape.sweep };
+        const WingFrame w { profile, pose, halfWidth, side, shoulder, hand, shape.sweep };
 
-        Vec const p0 = w.point (0.0f, -0.03f, 0.0f);
-        Vec const p1 = w.point (0.32f, 0.1f, 0.025f);
-        Vec const p2 = w.point (0.59f, 0.04f, 0.0f);
-        Vec const p3 = w.point (0.03f, -0.94f * chord, 0.0f);
-        Vec const p4 = w.point (0.42f, -chord, 0.0f);
-        Vec const p5 = w.point (0.33f, -0.29f * chord, 0.085f);
+        const Vec p0 = w.point (0.0f, -0.03f, 0.0f);
+        const Vec p1 = w.point (0.32f, 0.1f, 0.025f);
+        const Vec p2 = w.point (0.59f, 0.04f, 0.0f);
+        const Vec p3 = w.point (0.03f, -0.94f * chord, 0.0f);
+        const Vec p4 = w.point (0.42f, -chord, 0.0f);
+        const Vec p5 = w.point (0.33f, -0.29f * chord, 0.085f);
         mesh.tri (p0, p1, p5, coverts);
         mesh.tri (p1, p2, p5, coverts);
         mesh.tri (p2, p4, p5, covertsLight);
@@ -96,14 +96,14 @@ void wings (Mesh& mesh, Profile const& profile, Pose const& pose, float halfWidt
 
         for (int i = 0; i <= shape.lastFeather; ++i)
         {
-            float const t = static_cast<float> (i) / static_cast<float> (shape.lastFeather);
-            float const tipSpan = 1.0f - shape.tipStep * t;
-            float const tipChord = -(0.18f + 1.06f * t) * chord;
-            Vec const root = w.point (0.53f - 0.23f * t, 0.045f - 0.55f * chord * t, 0.0f);
-            Vec const base = w.point (0.49f - 0.26f * t, -(0.27f + 0.72f * t) * chord, 0.0f);
-            Vec const tip = w.point (tipSpan, tipChord, -0.035f * t);
-            Vec const leading = w.point (tipSpan - shape.featherGap, tipChord + 0.045f, 0.0f);
-            Vec const trailing = w.point (tipSpan - 0.07f, tipChord - 0.09f, 0.0f);
+            const float t = static_cast<float> (i) / static_cast<float> (shape.lastFeather);
+            const float tipSpan = 1.0f - shape.tipStep * t;
+            const float tipChord = -(0.18f + 1.06f * t) * chord;
+            const Vec root = w.point (0.53f - 0.23f * t, 0.045f - 0.55f * chord * t, 0.0f);
+            const Vec base = w.point (0.49f - 0.26f * t, -(0.27f + 0.72f * t) * chord, 0.0f);
+            const Vec tip = w.point (tipSpan, tipChord, -0.035f * t);
+            const Vec leading = w.point (tipSpan - shape.featherGap, tipChord + 0.045f, 0.0f);
+            const Vec trailing = w.point (tipSpan - 0.07f, tipChord - 0.09f, 0.0f);
 
             unsigned colour = mixColour (coverts, dark, 0.27f + 0.55f * t);
             if (blackFlightFeathers)

@@ -28,8 +28,8 @@ public:
 
     hb_font_t* shapingFont() const { return hbFont; } // scaled to one unit per font unit
     int unitsPerEm() const { return upem; }
-    float ascent() const { return ascentEm; }          // above the baseline, in ems
-    float descent() const { return descentEm; }        // below the baseline, in ems (positive)
+    float ascent() const { return ascentEm; }   // above the baseline, in ems
+    float descent() const { return descentEm; } // below the baseline, in ems (positive)
 
     // Size normalisation: faces whose letters look larger or smaller than the primary family's at
     // the same em are drawn at this multiple of the common em size.

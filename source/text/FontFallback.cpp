@@ -9,15 +9,41 @@ namespace
 {
 // Tried after the primary family, in this order. Each Noto family covers one script and is drawn
 // to match Noto Sans, so a text mixing scripts keeps one look. Tibetan has only a serif design.
-const char* const fallbackList[] = {
-    "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Armenian", "Noto Sans Georgian", "Noto Sans Ethiopic",
-    "Noto Sans Devanagari", "Noto Sans Bengali", "Noto Sans Gurmukhi", "Noto Sans Gujarati", "Noto Sans Oriya",
-    "Noto Sans Tamil", "Noto Sans Telugu", "Noto Sans Kannada", "Noto Sans Malayalam", "Noto Sans Sinhala",
-    "Noto Sans Thai", "Noto Sans Lao", "Noto Sans Khmer", "Noto Sans Myanmar", "Noto Serif Tibetan",
-    "Noto Sans CJK SC", "Noto Sans Canadian Aboriginal", "Noto Sans Pahawh Hmong", "Noto Sans Cherokee",
-    "Noto Sans Ol Chiki", "Noto Sans Mongolian", "Noto Sans Syriac", "Noto Sans Thaana", "Noto Sans Tifinagh",
-    "Noto Sans Vai", "Noto Sans Adlam", "Noto Sans Symbols", "Noto Sans Symbols2", "Noto Sans Math", "DejaVu Sans"
-};
+const char* const fallbackList[] = { "Noto Sans Arabic",
+                                     "Noto Sans Hebrew",
+                                     "Noto Sans Armenian",
+                                     "Noto Sans Georgian",
+                                     "Noto Sans Ethiopic",
+                                     "Noto Sans Devanagari",
+                                     "Noto Sans Bengali",
+                                     "Noto Sans Gurmukhi",
+                                     "Noto Sans Gujarati",
+                                     "Noto Sans Oriya",
+                                     "Noto Sans Tamil",
+                                     "Noto Sans Telugu",
+                                     "Noto Sans Kannada",
+                                     "Noto Sans Malayalam",
+                                     "Noto Sans Sinhala",
+                                     "Noto Sans Thai",
+                                     "Noto Sans Lao",
+                                     "Noto Sans Khmer",
+                                     "Noto Sans Myanmar",
+                                     "Noto Serif Tibetan",
+                                     "Noto Sans CJK SC",
+                                     "Noto Sans Canadian Aboriginal",
+                                     "Noto Sans Pahawh Hmong",
+                                     "Noto Sans Cherokee",
+                                     "Noto Sans Ol Chiki",
+                                     "Noto Sans Mongolian",
+                                     "Noto Sans Syriac",
+                                     "Noto Sans Thaana",
+                                     "Noto Sans Tifinagh",
+                                     "Noto Sans Vai",
+                                     "Noto Sans Adlam",
+                                     "Noto Sans Symbols",
+                                     "Noto Sans Symbols2",
+                                     "Noto Sans Math",
+                                     "DejaVu Sans" };
 
 const char* const cjkFamilies[] = { "Noto Sans CJK SC", "Noto Sans CJK TC", "Noto Sans CJK HK", "Noto Sans CJK JP",
                                     "Noto Sans CJK KR" };
@@ -34,7 +60,7 @@ const SizeFactor sizeFactors[] = { { "Noto Serif Tibetan", 0.92f }, { "Noto Sans
 bool isCjkScript (unsigned int script)
 {
     return script == HB_SCRIPT_HAN || script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA
-        || script == HB_SCRIPT_HANGUL || script == HB_SCRIPT_BOPOMOFO;
+           || script == HB_SCRIPT_HANGUL || script == HB_SCRIPT_BOPOMOFO;
 }
 
 juce::String familiesOf (FcPattern* pattern, const juce::String& wanted, bool& matches)
@@ -186,7 +212,8 @@ FontFace* FontFallback::lastResort (juce::juce_wchar c, bool bold)
             FcPatternGetInteger (set->fonts[i], FC_INDEX, 0, &index);
             FcPatternGetString (set->fonts[i], FC_FAMILY, 0, &family);
             auto* candidate = openFile (juce::String::fromUTF8 ((const char*) file), index,
-                                        family != nullptr ? juce::String::fromUTF8 ((const char*) family) : juce::String());
+                                        family != nullptr ? juce::String::fromUTF8 ((const char*) family)
+                                                          : juce::String());
             if (candidate != nullptr && candidate->covers (c))
                 face = candidate;
         }
@@ -200,14 +227,13 @@ FontFace* FontFallback::lastResort (juce::juce_wchar c, bool bold)
 FontFace* FontFallback::faceFor (juce::juce_wchar c, unsigned int script, const Style& style, CjkRegion region)
 {
     auto key = ((unsigned long long) (juce::uint32) c << 8) | (style.bold ? 1u : 0u) | (style.italic ? 2u : 0u)
-             | (style.family == Family::serif ? 4u : 0u) | ((unsigned) region << 3);
+               | (style.family == Family::serif ? 4u : 0u) | ((unsigned) region << 3);
     auto found = chosen.find (key);
     if (found != chosen.end())
         return found->second;
 
     FontFace* face = nullptr;
-    auto tryFamily = [&] (const juce::String& family)
-    {
+    auto tryFamily = [&] (const juce::String& family) {
         if (face == nullptr)
             if (auto* f = faceOf (family, style.bold, false))
                 if (f->covers (c))

@@ -55,8 +55,8 @@ private:
     FontFace* lastResort (juce::juce_wchar c, bool bold);
 
     std::vector<juce::String> families;
-    std::map<juce::String, std::unique_ptr<FontFace>> openFaces;       // by file and face index
-    std::map<juce::String, FontFace*> byFamily;                        // by family, weight and slant
-    std::unordered_map<unsigned long long, FontFace*> chosen;          // by character, weight, region, family
+    std::map<juce::String, std::unique_ptr<FontFace>> openFaces; // by file and face index
+    std::map<juce::String, FontFace*> byFamily;                  // by family, weight and slant
+    std::unordered_map<unsigned long long, FontFace*> chosen;    // by character, weight, region, family
 };
 } // namespace birdsText

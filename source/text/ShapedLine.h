@@ -23,10 +23,10 @@ class ShapedLine
 {
 public:
     std::vector<PlacedGlyph> glyphs;
-    float width = 0;              // advance of the whole line, pixels
+    float width = 0; // advance of the whole line, pixels
     float ascent = 0, descent = 0;
-    bool rightToLeft = false;     // resolved paragraph direction
-    int missingGlyphs = 0;        // .notdef glyphs, or characters no installed face has
+    bool rightToLeft = false; // resolved paragraph direction
+    int missingGlyphs = 0;    // .notdef glyphs, or characters no installed face has
 
     float height() const { return ascent + descent; }
 

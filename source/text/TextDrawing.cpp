@@ -38,13 +38,15 @@ void drawText (juce::Graphics& g, const juce::String& text, const Style& style, 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (area.getSmallestIntegerContainer());
     auto block = layoutLines (paragraphsOf (text).joinIntoString (" "), style, justification, area.getWidth());
-    drawBlock (g, block, area.getPosition().translated (0, verticalOffset (justification, area.getHeight(), block.height)));
+    drawBlock (g, block,
+               area.getPosition().translated (0, verticalOffset (justification, area.getHeight(), block.height)));
 }
 
 void drawMultiLineText (juce::Graphics& g, const juce::String& text, const Style& style, juce::Rectangle<float> area,
                         juce::Justification justification)
 {
     auto block = layoutLines (text, style, justification, area.getWidth());
-    drawBlock (g, block, area.getPosition().translated (0, verticalOffset (justification, area.getHeight(), block.height)));
+    drawBlock (g, block,
+               area.getPosition().translated (0, verticalOffset (justification, area.getHeight(), block.height)));
 }
 } // namespace birdsText

@@ -17,7 +17,7 @@ bool isLineBreak (juce::juce_wchar c)
 bool isCjk (juce::juce_wchar c)
 {
     return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef)
-        || (c >= 0x20000 && c <= 0x3ffff);
+           || (c >= 0x20000 && c <= 0x3ffff);
 }
 
 // Each paragraph's lines keep the direction the whole paragraph resolved to, so a wrapped or
@@ -27,7 +27,7 @@ Style withParagraphDirection (const juce::String& paragraph, const Style& style)
     if (style.direction != Direction::automatic)
         return style;
     return style.withDirection (shapedLine (paragraph, style)->rightToLeft ? Direction::rightToLeft
-                                                                            : Direction::leftToRight);
+                                                                           : Direction::leftToRight);
 }
 
 float lineX (float lineWidth, float boxWidth, juce::Justification justification)
@@ -53,9 +53,9 @@ std::vector<int> breakPositions (const juce::String& paragraph)
         auto prev = chars[(size_t) i - 1], c = chars[(size_t) i];
         bool afterSpace = juce::CharacterFunctions::isWhitespace (prev) && ! juce::CharacterFunctions::isWhitespace (c);
         bool afterHyphen = (prev == '-' || prev == 0x2010 || prev == 0x200b || prev == 0x0f0b)
-                        && ! juce::CharacterFunctions::isWhitespace (c);
-        bool aroundCjk = (isCjk (prev) || isCjk (c)) && ! continuesCluster ((juce::uint32) c)
-                      && c != 0x3001 && c != 0x3002 && c != 0xff0c && c != 0xff09 && c != 0xff1a;
+                           && ! juce::CharacterFunctions::isWhitespace (c);
+        bool aroundCjk = (isCjk (prev) || isCjk (c)) && ! continuesCluster ((juce::uint32) c) && c != 0x3001
+                         && c != 0x3002 && c != 0xff0c && c != 0xff09 && c != 0xff1a;
         if (afterSpace || afterHyphen || aroundCjk)
             breaks.push_back (i);
     }
@@ -72,7 +72,9 @@ std::vector<juce::Range<int>> wrapParagraph (const juce::String& paragraph, cons
     auto breaks = breakPositions (paragraph);
     int start = 0;
     size_t next = 0;
-    auto fits = [&] (size_t k) { return shapeLine (paragraph.substring (start, breaks[k]).trimEnd(), style)->width <= maxWidth; };
+    auto fits = [&] (size_t k) {
+        return shapeLine (paragraph.substring (start, breaks[k]).trimEnd(), style)->width <= maxWidth;
+    };
     while (start < paragraph.length() && next < breaks.size())
     {
         auto best = next;
@@ -122,8 +124,9 @@ struct FittedKey
 
     bool operator== (const FittedKey& o) const
     {
-        return width == o.width && height == o.height && justification == o.justification && maximumLines == o.maximumLines
-            && minimumHorizontalScale == o.minimumHorizontalScale && style == o.style && text == o.text;
+        return width == o.width && height == o.height && justification == o.justification
+               && maximumLines == o.maximumLines && minimumHorizontalScale == o.minimumHorizontalScale
+               && style == o.style && text == o.text;
     }
 };
 
@@ -133,7 +136,8 @@ struct KeyHash
     {
         auto h = (size_t) k.text.hashCode64() ^ (k.style.hash() * 31);
         h ^= std::hash<float>() (k.width) * 131 + std::hash<float>() (k.height) * 137;
-        return h ^ (size_t) (k.justification * 7919 + k.maximumLines * 104729) ^ std::hash<float>() (k.minimumHorizontalScale);
+        return h ^ (size_t) (k.justification * 7919 + k.maximumLines * 104729)
+               ^ std::hash<float>() (k.minimumHorizontalScale);
     }
 };
 } // namespace
@@ -184,7 +188,8 @@ TextBlock layoutLines (const juce::String& text, const Style& style, juce::Justi
     return block;
 }
 
-TextBlock layoutWrapped (const juce::String& text, const Style& style, float maxWidth, juce::Justification justification)
+TextBlock layoutWrapped (const juce::String& text, const Style& style, float maxWidth,
+                         juce::Justification justification)
 {
     std::vector<std::shared_ptr<const ShapedLine>> shaped;
     float widest = 0;
@@ -209,7 +214,9 @@ std::shared_ptr<const ShapedLine> ellipsised (const juce::String& paragraph, con
     if (whole->width <= maxWidth)
         return whole;
     auto lineStyle = withParagraphDirection (paragraph, style);
-    auto cut = [&] (int end) { return shapedLine (paragraph.substring (0, end).trimEnd() + juce::String::charToString (ellipsis), lineStyle); };
+    auto cut = [&] (int end) {
+        return shapedLine (paragraph.substring (0, end).trimEnd() + juce::String::charToString (ellipsis), lineStyle);
+    };
 
     // Largest prefix that fits, never cutting between a letter and its marks.
     int low = 0, high = paragraph.length() - 1;

@@ -12,16 +12,16 @@ namespace birdsText
 struct PlacedLine
 {
     std::shared_ptr<const ShapedLine> line;
-    float x = 0;                  // left end of the line
+    float x = 0; // left end of the line
     float baseline = 0;
-    float horizontalScale = 1;    // squeeze applied when the line was too wide
+    float horizontalScale = 1; // squeeze applied when the line was too wide
 };
 
 struct TextBlock
 {
     std::vector<PlacedLine> lines;
-    float width = 0;              // widest line as placed, after squeezing
-    float height = 0;             // number of lines times the line height
+    float width = 0;  // widest line as placed, after squeezing
+    float height = 0; // number of lines times the line height
 };
 
 // Width of the text on one line (line breaks count as spaces), and its height (one line).
@@ -33,10 +33,12 @@ juce::StringArray paragraphsOf (const juce::String& text);
 
 // One line per paragraph, placed in a box `width` wide (0: as wide as the widest line) by the
 // horizontal part of the justification, top down from y = 0.
-TextBlock layoutLines (const juce::String& text, const Style& style, juce::Justification justification, float width = 0);
+TextBlock layoutLines (const juce::String& text, const Style& style, juce::Justification justification,
+                       float width = 0);
 
 // Paragraphs wrapped at spaces (and around CJK characters) to `maxWidth`.
-TextBlock layoutWrapped (const juce::String& text, const Style& style, float maxWidth, juce::Justification justification);
+TextBlock layoutWrapped (const juce::String& text, const Style& style, float maxWidth,
+                         juce::Justification justification);
 
 // The fitted layout inside a `width` × `height` box at the origin. `minimumHorizontalScale` 0 means
 // juce::Font's default (0.7). Cached by all of its arguments; the reference stays valid until the

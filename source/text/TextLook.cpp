@@ -33,8 +33,8 @@ void TextLook::drawLabel (juce::Graphics& g, juce::Label& label)
         auto font = getLabelFont (label);
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds()).toFloat();
-        drawFittedText (g, label.getText(), styleFor (font), area, label.getJustificationType(), linesFitting (area, font),
-                        label.getMinimumHorizontalScale());
+        drawFittedText (g, label.getText(), styleFor (font), area, label.getJustificationType(),
+                        linesFitting (area, font), label.getMinimumHorizontalScale());
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
     }
     else if (label.isEnabled())
@@ -94,7 +94,8 @@ void TextLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>&
     auto iconArea = r.removeFromLeft (juce::roundToInt (maxFontHeight)).toFloat();
     if (icon != nullptr)
     {
-        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
+        icon->drawWithin (g, iconArea, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize,
+                          1.0f);
         r.removeFromLeft (juce::roundToInt (maxFontHeight * 0.5f));
     }
     else if (isTicked)
@@ -166,11 +167,13 @@ void TextLook::getIdealPopupMenuItemSize (const juce::String& text, bool isSepar
     auto font = getPopupMenuFont();
     if (standardMenuItemHeight > 0 && font.getHeight() > (float) standardMenuItemHeight / menuItemHeightToFont)
         font.setHeight ((float) standardMenuItemHeight / menuItemHeightToFont);
-    idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight : juce::roundToInt (font.getHeight() * menuItemHeightToFont);
+    idealHeight = standardMenuItemHeight > 0 ? standardMenuItemHeight
+                                             : juce::roundToInt (font.getHeight() * menuItemHeightToFont);
     idealWidth = (int) std::ceil (textWidth (text, styleFor (font))) + idealHeight * 2;
 }
 
-void TextLook::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area, const juce::String& sectionName)
+void TextLook::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                           const juce::String& sectionName)
 {
     g.setColour (findColour (juce::PopupMenu::headerTextColourId));
     auto style = styleFor (getPopupMenuFont()).withBold (true);
@@ -183,9 +186,10 @@ void TextLook::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectan
 void TextLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     auto font = getTextButtonFont (button, button.getHeight());
-    g.setColour (button.findColour (button.getToggleState() ? juce::TextButton::textColourOnId
-                                                            : juce::TextButton::textColourOffId)
-                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    g.setColour (
+        button
+            .findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
+            .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
     auto yIndent = juce::jmin (4, button.proportionOfHeight (0.3f));
     auto cornerSize = juce::jmin (button.getHeight(), button.getWidth()) / 2;
@@ -194,9 +198,10 @@ void TextLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool
     auto rightIndent = juce::jmin (fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
     auto width = button.getWidth() - leftIndent - rightIndent;
     if (width > 0)
-        drawFittedText (g, button.getButtonText(), styleFor (font),
-                        { (float) leftIndent, (float) yIndent, (float) width, (float) (button.getHeight() - yIndent * 2) },
-                        juce::Justification::centred, 2);
+        drawFittedText (
+            g, button.getButtonText(), styleFor (font),
+            { (float) leftIndent, (float) yIndent, (float) width, (float) (button.getHeight() - yIndent * 2) },
+            juce::Justification::centred, 2);
 }
 
 TextBlock TextLook::tooltipLayout (const juce::String& text) const

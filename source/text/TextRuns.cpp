@@ -17,13 +17,13 @@ bool attachesToPrevious (hb_unicode_funcs_t* funcs, juce::uint32 c)
 {
     switch (hb_unicode_general_category (funcs, c))
     {
-        case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
-            return true;
-        default:
-            return (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
+    case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
+    case HB_UNICODE_GENERAL_CATEGORY_FORMAT:
+        return true;
+    default:
+        return (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
     }
 }
 
@@ -74,9 +74,9 @@ std::vector<FriBidiLevel> bidiLevels (const std::vector<juce::uint32>& text, Dir
     auto* chars = reinterpret_cast<const FriBidiChar*> (text.data());
     fribidi_get_bidi_types (chars, n, types.data());
     fribidi_get_bracket_types (chars, n, types.data(), brackets.data());
-    FriBidiParType base = direction == Direction::rightToLeft  ? FRIBIDI_PAR_RTL
-                        : direction == Direction::leftToRight ? FRIBIDI_PAR_LTR
-                                                              : FRIBIDI_PAR_ON;
+    FriBidiParType base = direction == Direction::rightToLeft   ? FRIBIDI_PAR_RTL
+                          : direction == Direction::leftToRight ? FRIBIDI_PAR_LTR
+                                                                : FRIBIDI_PAR_ON;
     if (fribidi_get_par_embedding_levels_ex (types.data(), brackets.data(), n, &base, levels.data()) == 0)
     {
         std::fill (levels.begin(), levels.end(), (FriBidiLevel) (direction == Direction::rightToLeft ? 1 : 0));
@@ -84,7 +84,8 @@ std::vector<FriBidiLevel> bidiLevels (const std::vector<juce::uint32>& text, Dir
         return levels;
     }
     // Rule L1: trailing white space and separators go back to the paragraph level.
-    [[maybe_unused]] auto reordered = fribidi_reorder_line (FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base, levels.data(), nullptr, nullptr);
+    [[maybe_unused]] auto reordered = fribidi_reorder_line (FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base,
+                                                            levels.data(), nullptr, nullptr);
     rightToLeft = FRIBIDI_IS_RTL (base);
     return levels;
 }
@@ -98,7 +99,7 @@ bool continuesCluster (juce::uint32 c)
 bool isJoiningScript (unsigned int script)
 {
     return script == HB_SCRIPT_ARABIC || script == HB_SCRIPT_SYRIAC || script == HB_SCRIPT_MONGOLIAN
-        || script == HB_SCRIPT_NKO || script == HB_SCRIPT_MANDAIC || script == HB_SCRIPT_ADLAM;
+           || script == HB_SCRIPT_NKO || script == HB_SCRIPT_MANDAIC || script == HB_SCRIPT_ADLAM;
 }
 
 ItemisedText itemise (const juce::String& paragraph, const Style& style)
@@ -132,7 +133,8 @@ ItemisedText itemise (const juce::String& paragraph, const Style& style)
         if (faces[i] != nullptr)
             continue;
         auto c = out.codePoints[i];
-        if (i > 0 && faces[i - 1] != nullptr && (attachesToPrevious (funcs, c) || faces[i - 1]->covers ((juce::juce_wchar) c)))
+        if (i > 0 && faces[i - 1] != nullptr
+            && (attachesToPrevious (funcs, c) || faces[i - 1]->covers ((juce::juce_wchar) c)))
         {
             faces[i] = faces[i - 1];
             continue;

@@ -10,18 +10,18 @@ namespace birdsText
 {
 struct TextRun
 {
-    int start = 0;                // first code point, in logical order
+    int start = 0; // first code point, in logical order
     int length = 0;
-    int level = 0;                // bidi embedding level; odd runs go right to left
-    unsigned int script = 0;      // HarfBuzz script tag
-    FontFace* face = nullptr;     // null when no installed font has the characters
+    int level = 0;            // bidi embedding level; odd runs go right to left
+    unsigned int script = 0;  // HarfBuzz script tag
+    FontFace* face = nullptr; // null when no installed font has the characters
 };
 
 struct ItemisedText
 {
     std::vector<juce::uint32> codePoints;
-    std::vector<TextRun> runs;    // logical order
-    bool rightToLeft = false;     // the paragraph's resolved direction
+    std::vector<TextRun> runs; // logical order
+    bool rightToLeft = false;  // the paragraph's resolved direction
 };
 
 // One paragraph (no line breaks) into runs.

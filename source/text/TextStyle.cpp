@@ -49,15 +49,14 @@ Style Style::withLanguage (const juce::String& route) const
 bool Style::operator== (const Style& other) const
 {
     return height == other.height && bold == other.bold && italic == other.italic && family == other.family
-        && extraKerning == other.extraKerning && horizontalScale == other.horizontalScale
-        && direction == other.direction && language == other.language;
+           && extraKerning == other.extraKerning && horizontalScale == other.horizontalScale
+           && direction == other.direction && language == other.language;
 }
 
 size_t Style::hash() const noexcept
 {
     auto mix = [] (size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); };
-    auto bits = [] (float f)
-    {
+    auto bits = [] (float f) {
         juce::uint32 b;
         std::memcpy (&b, &f, sizeof (b));
         return (size_t) b;
@@ -95,7 +94,8 @@ Style styleFromFont (const juce::Font& font)
     s.extraKerning = font.getExtraKerningFactor();
     s.horizontalScale = font.getHorizontalScale();
     auto name = font.getTypefaceName();
-    if (name == juce::Font::getDefaultSerifFontName() || (name.containsIgnoreCase ("serif") && ! name.containsIgnoreCase ("sans")))
+    if (name == juce::Font::getDefaultSerifFontName()
+        || (name.containsIgnoreCase ("serif") && ! name.containsIgnoreCase ("sans")))
         s.family = Family::serif;
     return s;
 }
@@ -103,7 +103,8 @@ Style styleFromFont (const juce::Font& font)
 juce::Font fontFromStyle (const Style& style)
 {
     int flags = (style.bold ? juce::Font::bold : 0) | (style.italic ? juce::Font::italic : 0);
-    juce::Font f (style.family == Family::serif ? juce::Font::getDefaultSerifFontName() : juce::Font::getDefaultSansSerifFontName(),
+    juce::Font f (style.family == Family::serif ? juce::Font::getDefaultSerifFontName()
+                                                : juce::Font::getDefaultSansSerifFontName(),
                   style.height, flags);
     f.setExtraKerningFactor (style.extraKerning);
     f.setHorizontalScale (style.horizontalScale);

@@ -9,9 +9,9 @@ namespace birdsText
 {
 enum class Direction
 {
-    automatic,   // from the first strong letter of the text (Unicode rules P2/P3)
+    automatic, // from the first strong letter of the text (Unicode rules P2/P3)
     leftToRight,
-    rightToLeft  // forced for right-to-left interface languages, so mixed texts read from the right
+    rightToLeft // forced for right-to-left interface languages, so mixed texts read from the right
 };
 
 enum class Family
@@ -22,14 +22,14 @@ enum class Family
 
 struct Style
 {
-    float height = 15.0f;          // line height in pixels: ascent plus descent, as juce::Font counts it
+    float height = 15.0f; // line height in pixels: ascent plus descent, as juce::Font counts it
     bool bold = false;
     bool italic = false;
     Family family = Family::sans;
-    float extraKerning = 0.0f;     // fraction of the height added after every character
+    float extraKerning = 0.0f; // fraction of the height added after every character
     float horizontalScale = 1.0f;
     Direction direction = Direction::automatic;
-    juce::String language;         // language route or tag ("ja", "zh-Hant" …): picks regional faces and shaping rules
+    juce::String language; // language route or tag ("ja", "zh-Hant" …): picks regional faces and shaping rules
 
     Style withHeight (float newHeight) const;
     Style withBold (bool shouldBeBold) const;

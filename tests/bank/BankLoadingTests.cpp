@@ -23,7 +23,7 @@ std::shared_ptr<const BirdBank> loadText (const juce::String& catalogue, std::ve
 }
 } // namespace
 
-TEST (BirdBankLoading, a_valid_bank_loads_every_recording_in_catalogue_order)
+TEST (BirdBankLoading, aValidBankLoadsEveryRecordingInCatalogueOrder)
 {
     auto first = testbanks::entry ("turdus-migratorius", ramp (480), 48000.0);
     auto second = testbanks::entry ("ramphastos-toco", ramp (300), 22050.0);
@@ -42,7 +42,7 @@ TEST (BirdBankLoading, a_valid_bank_loads_every_recording_in_catalogue_order)
     EXPECT_NEAR (recording->audio.getSample (0, 50), 0.25f, 1.0e-4f);
 }
 
-TEST (BirdBankLoading, lookups_distinguish_case_and_refuse_positions_outside_the_bank)
+TEST (BirdBankLoading, lookupsDistinguishCaseAndRefusePositionsOutsideTheBank)
 {
     const auto bank = testbanks::make ({ testbanks::entry ("pica-pica", ramp (10)) });
     EXPECT_EQ (bank->find ("pica-pica"), 0);
@@ -52,7 +52,7 @@ TEST (BirdBankLoading, lookups_distinguish_case_and_refuse_positions_outside_the
     EXPECT_EQ (bank->at (1), nullptr);
 }
 
-TEST (BirdBankLoading, missing_keys_read_as_empty_and_other_values_as_their_text)
+TEST (BirdBankLoading, missingKeysReadAsEmptyAndOtherValuesAsTheirText)
 {
     const auto bank = loadText (R"([{"filename":"a.wav","id":42,"name":true}])", { testbanks::entry ("a", ramp (8)) });
     ASSERT_EQ (bank->size(), 1);
@@ -70,13 +70,15 @@ struct BrokenBank
     std::function<void (const juce::File&)> make;
 };
 
-void PrintTo (const BrokenBank& b, std::ostream* os) { *os << b.what; }
+void PrintTo (const BrokenBank& b, std::ostream* os)
+{
+    *os << b.what;
+}
 
 class BirdBankRefusal : public testing::TestWithParam<BrokenBank>
-{
-};
+{};
 
-TEST_P (BirdBankRefusal, an_unusable_bank_loads_empty)
+TEST_P (BirdBankRefusal, anUnusableBankLoadsEmpty)
 {
     juce::TemporaryFile temp (".bank");
     GetParam().make (temp.getFile());
@@ -148,12 +150,12 @@ INSTANTIATE_TEST_SUITE_P (
                          forgedzip::write (f, { { "catalog.json", catalogueFor ("x.wav") },
                                                 { "x.wav", juce::MemoryBlock ("RIFFnonsense", 12) } });
                      } },
-        BrokenBank { "entry declaring a size no recording can have",
-                     [] (const juce::File& f) {
-                         auto wav = testbanks::wavBytes (ramp (64), 48000.0, 1, 16);
-                         forgedzip::write (f, { { "catalog.json", catalogueFor ("x.wav") },
-                                                { "x.wav", wav, 0x7ffffff0 } });
-                     } },
+        BrokenBank {
+            "entry declaring a size no recording can have",
+            [] (const juce::File& f) {
+                auto wav = testbanks::wavBytes (ramp (64), 48000.0, 1, 16);
+                forgedzip::write (f, { { "catalog.json", catalogueFor ("x.wav") }, { "x.wav", wav, 0x7ffffff0 } });
+            } },
         BrokenBank { "entry holding more than it declares",
                      [] (const juce::File& f) {
                          auto wav = testbanks::wavBytes (ramp (64), 48000.0, 1, 16);
@@ -161,11 +163,13 @@ INSTANTIATE_TEST_SUITE_P (
                                                 { "x.wav", wav, (juce::int64) wav.getSize() - 16 } });
                      } }),
     [] (const testing::TestParamInfo<BrokenBank>& info) {
-        return juce::String (info.param.what).replaceCharacters (" -", "__").retainCharacters (
-            "abcdefghijklmnopqrstuvwxyz0123456789_").toStdString();
+        return juce::String (info.param.what)
+            .replaceCharacters (" -", "__")
+            .retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789_")
+            .toStdString();
     });
 
-TEST (BirdBankLoading, the_frame_and_rate_limits_themselves_are_accepted)
+TEST (BirdBankLoading, theFrameAndRateLimitsThemselvesAreAccepted)
 {
     for (auto [frames, rate] : { std::pair { 2, 8000.0 }, std::pair { 11520000, 8000.0 } })
     {
@@ -177,7 +181,7 @@ TEST (BirdBankLoading, the_frame_and_rate_limits_themselves_are_accepted)
     }
 }
 
-TEST (BirdBankLoading, a_forged_entry_is_refused_before_its_declared_size_is_allocated)
+TEST (BirdBankLoading, aForgedEntryIsRefusedBeforeItsDeclaredSizeIsAllocated)
 {
     // 2 GB declared: loading must neither try to hold it nor take long.
     juce::TemporaryFile temp (".bank");

@@ -18,7 +18,7 @@ struct Bundle
 };
 } // namespace
 
-TEST (BirdBankLocation, the_bank_in_resources_wins_over_one_beside_the_library)
+TEST (BirdBankLocation, theBankInResourcesWinsOverOneBesideTheLibrary)
 {
     Bundle bundle;
     bundle.inResources.create();
@@ -26,14 +26,14 @@ TEST (BirdBankLocation, the_bank_in_resources_wins_over_one_beside_the_library)
     EXPECT_EQ (BirdBank::locate (bundle.library), bundle.inResources);
 }
 
-TEST (BirdBankLocation, a_bank_beside_the_library_is_used_when_resources_has_none)
+TEST (BirdBankLocation, aBankBesideTheLibraryIsUsedWhenResourcesHasNone)
 {
     Bundle bundle;
     bundle.beside.create();
     EXPECT_EQ (BirdBank::locate (bundle.library), bundle.beside);
 }
 
-TEST (BirdBankLocation, no_bank_anywhere_gives_an_empty_file_name_and_an_empty_bank)
+TEST (BirdBankLocation, noBankAnywhereGivesAnEmptyFileNameAndAnEmptyBank)
 {
     Bundle bundle;
     const auto found = BirdBank::locate (bundle.library);
@@ -41,7 +41,7 @@ TEST (BirdBankLocation, no_bank_anywhere_gives_an_empty_file_name_and_an_empty_b
     EXPECT_EQ (BirdBank (found).size(), 0);
 }
 
-TEST (BirdBankLocation, a_folder_named_like_the_bank_is_not_taken_for_it)
+TEST (BirdBankLocation, aFolderNamedLikeTheBankIsNotTakenForIt)
 {
     Bundle bundle;
     bundle.inResources.createDirectory();

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 // acquire() looks beside the running program, so this test puts its bank beside the test program.
-TEST (BirdBankSharing, processors_share_one_bank_and_a_later_one_reloads_it_after_all_are_gone)
+TEST (BirdBankSharing, processorsShareOneBankAndALaterOneReloadsItAfterAllAreGone)
 {
     const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     const auto bankFile = exe.getParentDirectory().getChildFile (BirdBank::fileName);

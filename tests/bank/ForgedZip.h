@@ -12,8 +12,8 @@ namespace forgedzip
 struct Entry
 {
     juce::String name;
-    juce::MemoryBlock data;            // stored as is (no compression)
-    juce::int64 declaredSize = -1;     // the uncompressed size the headers claim; -1: the true size
+    juce::MemoryBlock data;        // stored as is (no compression)
+    juce::int64 declaredSize = -1; // the uncompressed size the headers claim; -1: the true size
 };
 
 inline juce::uint32 crc32 (const void* data, size_t size)
@@ -41,10 +41,10 @@ inline void write (const juce::File& file, const std::vector<Entry>& entries)
         const auto nameLength = (juce::uint16) e.name.getNumBytesAsUTF8();
 
         out.writeInt (0x04034b50);
-        out.writeShort (20); // version needed
-        out.writeShort (0);  // flags
-        out.writeShort (0);  // stored
-        out.writeShort (0);  // time
+        out.writeShort (20);   // version needed
+        out.writeShort (0);    // flags
+        out.writeShort (0);    // stored
+        out.writeShort (0);    // time
         out.writeShort (0x21); // date
         out.writeInt ((int) crc);
         out.writeInt ((int) size);

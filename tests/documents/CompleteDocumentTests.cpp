@@ -10,7 +10,10 @@
 
 namespace
 {
-const BirdsLanguages& catalogue() { return BirdsLanguages::get(); }
+const BirdsLanguages& catalogue()
+{
+    return BirdsLanguages::get();
+}
 
 TEST (CompleteInterfaceTexts, everyLanguageOfTheListHasAll27TextsFilledIn)
 {

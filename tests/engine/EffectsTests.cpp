@@ -51,12 +51,14 @@ TEST (Chain, controlsMapToTheirCoefficients)
     };
     const double pi = juce::MathConstants<double>::pi;
     const Case cases[] {
-        { 1.0f, 0.45f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 750.0 / 48000.0), 2 * std::sin (pi * 1815.0 / 48000.0), 0.0 },
-        { 0.9999f, 0.0f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 300.0 / 48000.0), 2 * std::sin (pi * 2400.0 / 48000.0), 0.9 },
+        { 1.0f, 0.45f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 750.0 / 48000.0), 2 * std::sin (pi * 1815.0 / 48000.0),
+          0.0 },
+        { 0.9999f, 0.0f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 300.0 / 48000.0), 2 * std::sin (pi * 2400.0 / 48000.0),
+          0.9 },
         { 0.0f, 1.0f, 0.5f, 48000.0, 1.0 - std::exp (-2 * pi * 220.0 / 48000.0), 2 * std::sin (pi * 1300.0 / 48000.0),
           2 * std::sin (pi * 1100.0 / 48000.0), 1.0 },
-        { 0.5f, 1.0f, 1.0f, 8000.0, 1.0 - std::exp (-2 * pi * 220.0 * std::sqrt (85.0) / 8000.0), 2 * std::sin (pi * 0.16),
-          2 * std::sin (pi * std::min (1100.0 * std::exp2 (0.75) / 8000.0, 0.18)), 1.0 },
+        { 0.5f, 1.0f, 1.0f, 8000.0, 1.0 - std::exp (-2 * pi * 220.0 * std::sqrt (85.0) / 8000.0),
+          2 * std::sin (pi * 0.16), 2 * std::sin (pi * std::min (1100.0 * std::exp2 (0.75) / 8000.0, 0.18)), 1.0 },
     };
     for (const auto& c : cases)
     {
@@ -203,13 +205,14 @@ TEST (Preparation, clampsTheSampleRateAndSizesTheEchoLine)
     {
         double requested, used;
     };
-    const Case cases[] { { 0.0, 1.0 },           { -5.0, 1.0 },           { std::nan (""), 44100.0 },
-                         { INFINITY, 44100.0 },  { 500000.0, 384000.0 },  { 48000.0, 48000.0 } };
+    const Case cases[] { { 0.0, 1.0 },          { -5.0, 1.0 },          { std::nan (""), 44100.0 },
+                         { INFINITY, 44100.0 }, { 500000.0, 384000.0 }, { 48000.0, 48000.0 } };
     for (const auto& c : cases)
     {
         Rig rig (c.requested);
         EXPECT_EQ (Probe::sampleRate (rig.processor), c.used) << c.requested;
-        EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), (int) std::nearbyint (2 * c.used) + 4) << c.requested;
+        EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), (int) std::nearbyint (2 * c.used) + 4)
+            << c.requested;
         rig.set ("echo", 0.7f);
         rig.set ("feedback", 0.85f);
         rig.set ("vibrato", 1.0f);
@@ -265,14 +268,42 @@ TEST (Robustness, outputIsFiniteAndNeverSubnormalForExtremeSettingsAndAnyBlockSi
     };
     const Setting settings[] {
         { "defaults", {} },
-        { "all lowest", { { "gain", 0.0f }, { "tone", 0.0f }, { "drive", 0.0f }, { "echo", 0.0f }, { "space", 0.0f },
-                          { "vowel", 0.0f }, { "voice", 0.0f }, { "glide", 0.0f }, { "vibrato", 0.0f }, { "time", 0.02f },
-                          { "feedback", 0.0f }, { "attack", 0.002f }, { "release", 0.005f } } },
-        { "all highest", { { "gain", 1.0f }, { "tone", 1.0f }, { "drive", 1.0f }, { "echo", 1.0f }, { "space", 1.0f },
-                           { "vowel", 1.0f }, { "voice", 1.0f }, { "glide", 2.0f }, { "vibrato", 1.0f }, { "time", 1.5f },
-                           { "feedback", 0.85f }, { "attack", 1.0f }, { "release", 3.0f } } },
-        { "shortest echo at full feedback", { { "gain", 1.0f }, { "echo", 1.0f }, { "time", 0.02f }, { "feedback", 0.85f },
-                                              { "drive", 1.0f }, { "vowel", 1.0f }, { "voice", 0.0f } } },
+        { "all lowest",
+          { { "gain", 0.0f },
+            { "tone", 0.0f },
+            { "drive", 0.0f },
+            { "echo", 0.0f },
+            { "space", 0.0f },
+            { "vowel", 0.0f },
+            { "voice", 0.0f },
+            { "glide", 0.0f },
+            { "vibrato", 0.0f },
+            { "time", 0.02f },
+            { "feedback", 0.0f },
+            { "attack", 0.002f },
+            { "release", 0.005f } } },
+        { "all highest",
+          { { "gain", 1.0f },
+            { "tone", 1.0f },
+            { "drive", 1.0f },
+            { "echo", 1.0f },
+            { "space", 1.0f },
+            { "vowel", 1.0f },
+            { "voice", 1.0f },
+            { "glide", 2.0f },
+            { "vibrato", 1.0f },
+            { "time", 1.5f },
+            { "feedback", 0.85f },
+            { "attack", 1.0f },
+            { "release", 3.0f } } },
+        { "shortest echo at full feedback",
+          { { "gain", 1.0f },
+            { "echo", 1.0f },
+            { "time", 0.02f },
+            { "feedback", 0.85f },
+            { "drive", 1.0f },
+            { "vowel", 1.0f },
+            { "voice", 0.0f } } },
     };
     const int blockSizes[] { 1, 7, 64, 512, 8192 };
     const auto tone = testbanks::sine (12000, 1870.0, rate, 1.0f);
@@ -370,8 +401,12 @@ TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoi
             auto makeRig = [drive] {
                 auto rig = std::make_unique<Rig> (
                     std::vector<testbanks::Entry> { floatEntry ("tone", testbanks::sine (9000, 523.0, rate, 0.9f)) });
-                for (const auto& [id, value] : { std::pair { "vowel", 0.85f }, { "voice", 0.25f }, { "tone", 0.6f },
-                                                 { "echo", 0.5f }, { "feedback", 0.7f }, { "time", 0.0123f },
+                for (const auto& [id, value] : { std::pair { "vowel", 0.85f },
+                                                 { "voice", 0.25f },
+                                                 { "tone", 0.6f },
+                                                 { "echo", 0.5f },
+                                                 { "feedback", 0.7f },
+                                                 { "time", 0.0123f },
                                                  { "gain", 1.0f } })
                     rig->set (id, value);
                 rig->set ("drive", drive);
@@ -431,8 +466,10 @@ TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoi
                     write = (write + 1) % length;
                     if (channels == 2)
                     {
-                        ASSERT_EQ (out.getSample (0, j), softLimit ((taps[0] * e * 0.72f + w) * g)) << block << " " << j;
-                        ASSERT_EQ (out.getSample (1, j), softLimit ((taps[1] * e * 0.72f + w) * g)) << block << " " << j;
+                        ASSERT_EQ (out.getSample (0, j), softLimit ((taps[0] * e * 0.72f + w) * g))
+                            << block << " " << j;
+                        ASSERT_EQ (out.getSample (1, j), softLimit ((taps[1] * e * 0.72f + w) * g))
+                            << block << " " << j;
                     }
                     else
                     {
@@ -457,12 +494,14 @@ TEST (Vibrato, ratiosWorkedOutTwoFramesAtATimeAreBitForBitTheSingleFrameOnes)
                 const double phases[2] = { phase, phase + gap };
                 const float depths[2] = { depth, depth * 0.75f };
                 double out[2] = { -1.0, -1.0 };
-                const __m128d angle = _mm_mul_pd (_mm_set1_pd (juce::MathConstants<double>::twoPi), _mm_loadu_pd (phases));
+                const __m128d angle = _mm_mul_pd (_mm_set1_pd (juce::MathConstants<double>::twoPi),
+                                                  _mm_loadu_pd (phases));
                 if (vibratoRatioPair (angle, _mm_set_pd (depths[1], depths[0]), 0.12, out))
                 {
                     ++paired;
                     for (int lane = 0; lane < 2; ++lane)
-                        ASSERT_EQ (out[lane], fastExp2 (fastSin (juce::MathConstants<double>::twoPi * phases[lane]) * depths[lane] * 0.12))
+                        ASSERT_EQ (out[lane], fastExp2 (fastSin (juce::MathConstants<double>::twoPi * phases[lane])
+                                                        * depths[lane] * 0.12))
                             << phase << " " << gap << " " << depth;
                 }
                 else

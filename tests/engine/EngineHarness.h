@@ -26,8 +26,14 @@ struct BirdsProcessorProbe
     static const juce::AudioBuffer<float>& echoLine (BirdsProcessor& p) { return p.delay; }
     static float effective (BirdsProcessor& p, int row) { return p.effective (row); }
     static float controller (BirdsProcessor& p, int row) { return p.controllerValues[(size_t) row]; }
-    static std::uint32_t hostCount (BirdsProcessor& p, int channel, int note) { return p.hostNoteCounts[channel - 1][note]; }
-    static std::uint32_t guiCount (BirdsProcessor& p, int channel, int note) { return p.guiNoteCounts[channel - 1][note]; }
+    static std::uint32_t hostCount (BirdsProcessor& p, int channel, int note)
+    {
+        return p.hostNoteCounts[channel - 1][note];
+    }
+    static std::uint32_t guiCount (BirdsProcessor& p, int channel, int note)
+    {
+        return p.guiNoteCounts[channel - 1][note];
+    }
     static std::uint16_t hostMask (BirdsProcessor& p, int note) { return p.hostNotes[(size_t) note].load(); }
     static bool sustain (BirdsProcessor& p, int channel) { return p.sustain[(size_t) channel - 1]; }
     static double pitchBend (BirdsProcessor& p, int channel) { return p.pitchBend[(size_t) channel - 1]; }
@@ -92,8 +98,7 @@ struct Rig
 
     explicit Rig (double sampleRate = rate, bool prepare = true)
         : Rig ({ floatEntry ("flat-bird", flat (48000)) }, sampleRate, prepare)
-    {
-    }
+    {}
 
     void set (const char* id, float value)
     {
@@ -102,7 +107,10 @@ struct Rig
     }
 
     // Stores the exact value the audio thread reads, bypassing the parameter's normalisation.
-    void setRaw (const char* id, float value) { processor.getValueTreeState().getRawParameterValue (id)->store (value); }
+    void setRaw (const char* id, float value)
+    {
+        processor.getValueTreeState().getRawParameterValue (id)->store (value);
+    }
 
     float raw (const char* id) { return processor.getValueTreeState().getRawParameterValue (id)->load(); }
 
@@ -135,7 +143,8 @@ struct Rig
     {
         Voice* newest = nullptr;
         for (auto& v : voices())
-            if (v.recording != nullptr && v.channel == channel && v.note == note && (newest == nullptr || v.serial > newest->serial))
+            if (v.recording != nullptr && v.channel == channel && v.note == note
+                && (newest == nullptr || v.serial > newest->serial))
                 newest = &v;
         return newest;
     }

@@ -71,8 +71,7 @@ struct Counts
     long allocations = 0, frees = 0, locks = 0;
 };
 
-template <typename Body>
-Counts guarded (Body&& body)
+template <typename Body> Counts guarded (Body&& body)
 {
     const long a = allocations.load(), f = frees.load(), l = locks.load();
     armed = true;
@@ -95,8 +94,14 @@ void* operator new[] (std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    return allocate (size);
+}
 void* operator new (std::size_t size, std::align_val_t a)
 {
     if (void* p = allocate (size, (std::size_t) a))
@@ -109,20 +114,62 @@ void* operator new[] (std::size_t size, std::align_val_t a)
         return p;
     throw std::bad_alloc();
 }
-void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate (size, (std::size_t) a); }
-void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return allocate (size, (std::size_t) a); }
-void operator delete (void* p) noexcept { release (p); }
-void operator delete[] (void* p) noexcept { release (p); }
-void operator delete (void* p, std::size_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t) noexcept { release (p); }
-void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
-void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
-void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
-void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+void* operator new (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocate (size, (std::size_t) a);
+}
+void* operator new[] (std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+    return allocate (size, (std::size_t) a);
+}
+void operator delete (void* p) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, const std::nothrow_t&) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, const std::nothrow_t&) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
+{
+    release (p);
+}
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release (p);
+}
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    release (p);
+}
 
 // The C allocator too: the framework's containers allocate with malloc and realloc.
 extern "C"
@@ -232,10 +279,20 @@ Counts driveEverything (int channels)
     p.block (rig, 512);
 
     // parameter changes, every effect on, reverb switched on
-    for (const auto& [id, value] : { std::pair { "vowel", 0.9f }, { "voice", 0.1f }, { "drive", 0.7f }, { "echo", 0.6f },
-                                     { "feedback", 0.85f }, { "space", 0.7f }, { "vibrato", 0.8f }, { "glide", 0.3f },
-                                     { "tone", 0.4f }, { "time", 0.3f }, { "attack", 0.05f }, { "release", 0.5f },
-                                     { "gain", 0.9f }, { "species", 1.0f } })
+    for (const auto& [id, value] : { std::pair { "vowel", 0.9f },
+                                     { "voice", 0.1f },
+                                     { "drive", 0.7f },
+                                     { "echo", 0.6f },
+                                     { "feedback", 0.85f },
+                                     { "space", 0.7f },
+                                     { "vibrato", 0.8f },
+                                     { "glide", 0.3f },
+                                     { "tone", 0.4f },
+                                     { "time", 0.3f },
+                                     { "attack", 0.05f },
+                                     { "release", 0.5f },
+                                     { "gain", 0.9f },
+                                     { "species", 1.0f } })
         rig.set (id, value);
     for (int k = 0; k < 8; ++k)
         p.midi.addEvent (on (50 + k), k * 60);

@@ -87,8 +87,9 @@ TEST (Pitch, notesAndRecordingRatesSetTheReadSpeed)
         double recordingRate;
         double advance; // frames of the recording per output frame
     };
-    const Case cases[] { { 60, 48000.0, 1.0 }, { 72, 48000.0, 2.0 }, { 48, 48000.0, 0.5 }, { 60, 24000.0, 0.5 },
-                         { 84, 24000.0, 2.0 } };
+    const Case cases[] {
+        { 60, 48000.0, 1.0 }, { 72, 48000.0, 2.0 }, { 48, 48000.0, 0.5 }, { 60, 24000.0, 0.5 }, { 84, 24000.0, 2.0 }
+    };
     for (const auto& c : cases)
     {
         Rig rig ({ floatEntry ("bird", flat (96000), c.recordingRate) });
@@ -116,15 +117,15 @@ TEST (Envelope, releaseLastsTheReleaseTimeFromAnyAudibleLevel)
     struct Case
     {
         float release;
-        int heldFrames; // before the note-off
+        int heldFrames;     // before the note-off
         int expectedFrames; // until the voice is free
         int tolerance;
     };
     const Case cases[] {
         { 0.045f, 960, 2160, 2 }, // full level
         { 0.5f, 960, 24000, 4 },
-        { 0.045f, 48, 2160, 2 },  // from half level: same time, smaller step
-        { 0.045f, 0, 1, 0 },      // released before its first frame: free at the next frame
+        { 0.045f, 48, 2160, 2 }, // from half level: same time, smaller step
+        { 0.045f, 0, 1, 0 },     // released before its first frame: free at the next frame
     };
     for (const auto& c : cases)
     {

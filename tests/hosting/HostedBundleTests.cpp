@@ -43,7 +43,7 @@ struct Hosted : testing::Test
 };
 } // namespace
 
-TEST_F (Hosted, the_bundle_describes_one_instrument_of_the_vendor)
+TEST_F (Hosted, theBundleDescribesOneInstrumentOfTheVendor)
 {
     EXPECT_EQ (description.name, "Zorvel Birds");
     EXPECT_EQ (description.manufacturerName, "Plovek Company");
@@ -55,7 +55,7 @@ TEST_F (Hosted, the_bundle_describes_one_instrument_of_the_vendor)
     EXPECT_EQ (description.numOutputChannels, 2);
 }
 
-TEST_F (Hosted, the_instance_has_a_stereo_output_no_input_and_the_fourteen_parameters)
+TEST_F (Hosted, theInstanceHasAStereoOutputNoInputAndTheFourteenParameters)
 {
     auto plugin = instance();
     ASSERT_NE (plugin, nullptr);
@@ -69,11 +69,15 @@ TEST_F (Hosted, the_instance_has_a_stereo_output_no_input_and_the_fourteen_param
     auto* species = dynamic_cast<juce::HostedAudioProcessorParameter*> (own[0]);
     ASSERT_NE (species, nullptr);
     EXPECT_EQ (species->getNumSteps(), 65) << "one species choice per recording of the bundle's bank";
-    EXPECT_EQ (species->getCurrentValueAsText(), juce::String::fromUTF8 ("Tucán grande")) << "the toucan is the default";
-    const juce::StringArray expected { "Especie", "Salida", "Tono", "Saturacion", "Eco", "Espacio", "Vocal",
-                                       juce::String::fromUTF8 ("Carácter"), "Portamento", "Vibrato",
-                                       "Tiempo de eco", "Repeticiones", "Ataque",
-                                       juce::String::fromUTF8 ("Liberación") };
+    EXPECT_EQ (species->getCurrentValueAsText(), juce::String::fromUTF8 ("Tucán grande"))
+        << "the toucan is the default";
+    const juce::StringArray expected { "Especie",       "Salida",
+                                       "Tono",          "Saturacion",
+                                       "Eco",           "Espacio",
+                                       "Vocal",         juce::String::fromUTF8 ("Carácter"),
+                                       "Portamento",    "Vibrato",
+                                       "Tiempo de eco", "Repeticiones",
+                                       "Ataque",        juce::String::fromUTF8 ("Liberación") };
     ASSERT_EQ (own.size(), expected.size());
     for (int i = 0; i < own.size(); ++i)
     {
@@ -88,7 +92,7 @@ TEST_F (Hosted, the_instance_has_a_stereo_output_no_input_and_the_fourteen_param
     EXPECT_TRUE (plugin->checkBusesLayoutSupported (mono));
 }
 
-TEST_F (Hosted, blocks_of_any_size_render_finite_audio_with_notes_playing)
+TEST_F (Hosted, blocksOfAnySizeRenderFiniteAudioWithNotesPlaying)
 {
     auto plugin = instance();
     ASSERT_NE (plugin, nullptr);
@@ -116,7 +120,7 @@ TEST_F (Hosted, blocks_of_any_size_render_finite_audio_with_notes_playing)
     }
 }
 
-TEST_F (Hosted, a_mono_output_renders_and_a_layout_with_an_input_is_refused)
+TEST_F (Hosted, aMonoOutputRendersAndALayoutWithAnInputIsRefused)
 {
     auto plugin = instance();
     ASSERT_NE (plugin, nullptr);
@@ -148,7 +152,7 @@ TEST_F (Hosted, a_mono_output_renders_and_a_layout_with_an_input_is_refused)
     plugin->releaseResources();
 }
 
-TEST_F (Hosted, saved_state_restores_into_a_fresh_instance_without_audio_running)
+TEST_F (Hosted, savedStateRestoresIntoAFreshInstanceWithoutAudioRunning)
 {
     auto first = instance();
     ASSERT_NE (first, nullptr);

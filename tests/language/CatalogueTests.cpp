@@ -6,9 +6,15 @@
 
 namespace
 {
-const BirdsLanguages& catalogue() { return BirdsLanguages::get(); }
+const BirdsLanguages& catalogue()
+{
+    return BirdsLanguages::get();
+}
 
-juce::var parse (const char* json) { return juce::JSON::parse (juce::String::fromUTF8 (json)); }
+juce::var parse (const char* json)
+{
+    return juce::JSON::parse (juce::String::fromUTF8 (json));
+}
 
 struct CodeCase
 {
@@ -17,8 +23,7 @@ struct CodeCase
 };
 
 class LanguageCodes : public ::testing::TestWithParam<CodeCase>
-{
-};
+{};
 
 TEST_P (LanguageCodes, codeNamesTheExpectedLanguage)
 {

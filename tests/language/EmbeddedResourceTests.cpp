@@ -62,7 +62,8 @@ TEST (EmbeddedResources, eachResourceIsFoundByItsNameAndEndsInAZeroByteTheSizeLe
 
 TEST (EmbeddedResources, fileNamesUnknownNamesAndEmptyNamesFindNothing)
 {
-    for (const char* name : { "studio.png", "bird-names.json", "STUDIO_PNG", "", "studio_png ", static_cast<const char*> (nullptr) })
+    for (const char* name :
+         { "studio.png", "bird-names.json", "STUDIO_PNG", "", "studio_png ", static_cast<const char*> (nullptr) })
     {
         int size = 99;
         EXPECT_EQ (BirdsData::getNamedResource (name, size), nullptr);
@@ -89,8 +90,8 @@ TEST (EmbeddedResources, theJsonDocumentsParseFromTheirExactBytes)
     ASSERT_NE (data, nullptr);
     EXPECT_EQ (size, BirdsData::birdnames_jsonSize);
     EXPECT_TRUE (juce::JSON::parse (juce::String::fromUTF8 (data, size)).isObject());
-    EXPECT_TRUE (juce::JSON::parse (juce::String::fromUTF8 (BirdsData::languageoptions_json,
-                                                            BirdsData::languageoptions_jsonSize))
+    EXPECT_TRUE (juce::JSON::parse (
+                     juce::String::fromUTF8 (BirdsData::languageoptions_json, BirdsData::languageoptions_jsonSize))
                      .isArray());
     EXPECT_TRUE (juce::JSON::parse (juce::String::fromUTF8 (BirdsData::birdscopy_json, BirdsData::birdscopy_jsonSize))
                      .isObject());

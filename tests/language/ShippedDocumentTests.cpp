@@ -13,9 +13,15 @@
 
 namespace
 {
-juce::var parse (const char* data, int size) { return juce::JSON::parse (juce::String::fromUTF8 (data, size)); }
+juce::var parse (const char* data, int size)
+{
+    return juce::JSON::parse (juce::String::fromUTF8 (data, size));
+}
 
-const BirdsLanguages& catalogue() { return BirdsLanguages::get(); }
+const BirdsLanguages& catalogue()
+{
+    return BirdsLanguages::get();
+}
 
 bool isRoute (const juce::String& name)
 {
@@ -38,8 +44,9 @@ TEST (LanguageList, holdsTheRoutesInTheirFixedOrder)
 
 TEST (LanguageList, tagsEqualRoutesExceptForFourLanguages)
 {
-    const std::map<juce::String, juce::String> differing { { "es", "es-AR" }, { "zh", "zh-Hans" }, { "pt", "pt-BR" },
-                                                           { "pa", "pa-Guru" } };
+    const std::map<juce::String, juce::String> differing {
+        { "es", "es-AR" }, { "zh", "zh-Hans" }, { "pt", "pt-BR" }, { "pa", "pa-Guru" }
+    };
     for (const auto& language : catalogue().languages)
     {
         const auto found = differing.find (language.route);
@@ -142,8 +149,8 @@ TEST_F (SpeciesNameDocument, everyLabelIsANonEmptyNameUnderACatalogueRoute)
         ASSERT_NE (labels, nullptr) << scientific;
         for (const auto& label : labels->getProperties())
         {
-            EXPECT_TRUE (isRoute (label.name.toString())) << scientific << ": \"" << label.name.toString()
-                                                          << "\" is not a language of the list";
+            EXPECT_TRUE (isRoute (label.name.toString()))
+                << scientific << ": \"" << label.name.toString() << "\" is not a language of the list";
             EXPECT_TRUE (label.value.isString() && label.value.toString().trim().isNotEmpty())
                 << scientific << " / " << label.name.toString();
         }

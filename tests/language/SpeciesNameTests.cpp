@@ -4,9 +4,15 @@
 
 namespace
 {
-juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
+juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
 
-juce::var parse (const char* json) { return juce::JSON::parse (utf8 (json)); }
+juce::var parse (const char* json)
+{
+    return juce::JSON::parse (utf8 (json));
+}
 
 struct NameCase
 {
@@ -16,8 +22,7 @@ struct NameCase
 };
 
 class ShippedSpeciesNames : public ::testing::TestWithParam<NameCase>
-{
-};
+{};
 
 TEST_P (ShippedSpeciesNames, nameInTheLanguageOrTheScientificName)
 {
@@ -26,30 +31,28 @@ TEST_P (ShippedSpeciesNames, nameInTheLanguageOrTheScientificName)
         << c.scientific << " / \"" << c.route << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    LocalizedSpeciesName, ShippedSpeciesNames,
-    ::testing::Values (
-        NameCase { "Turdus migratorius", "en", "American Robin" },
-        NameCase { "Turdus migratorius", "es", "Zorzal americano" },
-        NameCase { "Turdus migratorius", "es-ES", "Zorzal robín" },
-        NameCase { "Turdus migratorius", "zh-Hant", "旅鶇" },
-        // The tag of a route, letter case and "_" do not matter.
-        NameCase { "Turdus migratorius", "es-AR", "Zorzal americano" },
-        NameCase { "Turdus migratorius", "es_AR", "Zorzal americano" },
-        NameCase { "Turdus migratorius", "ES", "Zorzal americano" },
-        NameCase { "Turdus migratorius", " es_es ", "Zorzal robín" },
-        // No label: the scientific name, with no borrowing from another language.
-        NameCase { "Turdus migratorius", "la", "Turdus migratorius" },
-        NameCase { "Turdus migratorius", "pa", "Turdus migratorius" },
-        NameCase { "Turdus migratorius", "", "Turdus migratorius" },
-        NameCase { "Turdus migratorius", "xx", "Turdus migratorius" },
-        NameCase { "Pavo cristatus", "pa", "ਮੋਰ" },
-        NameCase { "Pavo cristatus", "pa-Guru", "ਮੋਰ" },
-        // Species are matched exactly.
-        NameCase { "turdus migratorius", "en", "turdus migratorius" },
-        NameCase { "Turdus  migratorius", "en", "Turdus  migratorius" },
-        NameCase { "Passer domesticus", "en", "Passer domesticus" },
-        NameCase { "", "en", "" }));
+INSTANTIATE_TEST_SUITE_P (LocalizedSpeciesName, ShippedSpeciesNames,
+                          ::testing::Values (NameCase { "Turdus migratorius", "en", "American Robin" },
+                                             NameCase { "Turdus migratorius", "es", "Zorzal americano" },
+                                             NameCase { "Turdus migratorius", "es-ES", "Zorzal robín" },
+                                             NameCase { "Turdus migratorius", "zh-Hant", "旅鶇" },
+                                             // The tag of a route, letter case and "_" do not matter.
+                                             NameCase { "Turdus migratorius", "es-AR", "Zorzal americano" },
+                                             NameCase { "Turdus migratorius", "es_AR", "Zorzal americano" },
+                                             NameCase { "Turdus migratorius", "ES", "Zorzal americano" },
+                                             NameCase { "Turdus migratorius", " es_es ", "Zorzal robín" },
+                                             // No label: the scientific name, with no borrowing from another language.
+                                             NameCase { "Turdus migratorius", "la", "Turdus migratorius" },
+                                             NameCase { "Turdus migratorius", "pa", "Turdus migratorius" },
+                                             NameCase { "Turdus migratorius", "", "Turdus migratorius" },
+                                             NameCase { "Turdus migratorius", "xx", "Turdus migratorius" },
+                                             NameCase { "Pavo cristatus", "pa", "ਮੋਰ" },
+                                             NameCase { "Pavo cristatus", "pa-Guru", "ਮੋਰ" },
+                                             // Species are matched exactly.
+                                             NameCase { "turdus migratorius", "en", "turdus migratorius" },
+                                             NameCase { "Turdus  migratorius", "en", "Turdus  migratorius" },
+                                             NameCase { "Passer domesticus", "en", "Passer domesticus" },
+                                             NameCase { "", "en", "" }));
 
 TEST (BirdNames, routesAreMatchedIgnoringCaseAndTagsMapToTheirRoutes)
 {

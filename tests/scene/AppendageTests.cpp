@@ -14,10 +14,10 @@ namespace
 {
 
 constexpr float pi = 3.14159265358979f;
-Vec const anchor { 0.5f, 0.3f, 0.0f };
+const Vec anchor { 0.5f, 0.3f, 0.0f };
 
 // Bill triangles: upper mandible 0..39, upper tip 40..59, lower mandible 60..99.
-Mesh billOf (birds3d::Profile const& profile, Pose const& pose)
+Mesh billOf (const birds3d::Profile& profile, const Pose& pose)
 {
     Mesh mesh;
     birds3d::bill (mesh, profile, anchor, pose);
@@ -26,48 +26,49 @@ Mesh billOf (birds3d::Profile const& profile, Pose const& pose)
 
 } // namespace
 
-TEST (Bill, TheHummingbirdsBillIsAStraightNeedle)
+TEST (Bill, theHummingbirdsBillIsAStraightNeedle)
 {
-    Mesh const mesh = billOf (profileNamed ("Selasphorus platycercus"), Pose {});
+    const Mesh mesh = billOf (profileNamed ("Selasphorus platycercus"), Pose {});
     ASSERT_EQ (mesh.triangles.size(), 100u);
     expectNear (loftRingCentre (mesh, 40, 1), anchor + Vec { 0.45f, 0.0f, 0.0f });
     expectNear (loftRingCentre (mesh, 60, 2), { anchor.x + 0.423f, anchor.y - 0.1f * 0.028f - 0.006f, anchor.z });
 }
 
-TEST (Bill, TheGapeOpensWithTheSong)
+TEST (Bill, theGapeOpensWithTheSong)
 {
     struct Case
     {
-        char const* species;
+        const char* species;
         float baseHeight;
         float activity;
         float gape;
     };
-    Case const cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.006f },
-        { "Turdus migratorius", 0.075f, 1.0f, 0.056f }, { "Eudocimus ruber", 0.063f, 1.0f, 0.027f } };
-    for (Case const& c : cases)
+    const Case cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.006f },
+                           { "Turdus migratorius", 0.075f, 1.0f, 0.056f },
+                           { "Eudocimus ruber", 0.063f, 1.0f, 0.027f } };
+    for (const Case& c : cases)
     {
-        Mesh const mesh = billOf (profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f));
+        const Mesh mesh = billOf (profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f));
         EXPECT_NEAR (loftRingCentre (mesh, 60, 1).y, anchor.y - 0.59f * c.baseHeight - c.gape, 1e-5f)
             << c.species << " at " << c.activity;
     }
 }
 
-TEST (Bill, HookedParrotBillsNeverOpen)
+TEST (Bill, hookedParrotBillsNeverOpen)
 {
-    for (char const* species : { "Ara ararauna", "Cacatua galerita" })
+    for (const char* species : { "Ara ararauna", "Cacatua galerita" })
     {
-        Mesh const silent = billOf (profileNamed (species), Pose {});
-        Mesh const singing = billOf (profileNamed (species), activePose (1.0f, 0.7f, 1.0f));
+        const Mesh silent = billOf (profileNamed (species), Pose {});
+        const Mesh singing = billOf (profileNamed (species), activePose (1.0f, 0.7f, 1.0f));
         ASSERT_EQ (silent.triangles.size(), singing.triangles.size());
         for (std::size_t i = 0; i < silent.triangles.size(); ++i)
             expectNear (silent.triangles[i].c, singing.triangles[i].c, 0.0f);
     }
 }
 
-TEST (Bill, TheFlamingoBillHasThreePartsEndingBlackAndNoLowerMandible)
+TEST (Bill, theFlamingoBillHasThreePartsEndingBlackAndNoLowerMandible)
 {
-    Mesh const mesh = billOf (profileNamed ("Phoenicopterus ruber"), activePose (1.0f, 0.0f, 0.0f));
+    const Mesh mesh = billOf (profileNamed ("Phoenicopterus ruber"), activePose (1.0f, 0.0f, 0.0f));
     ASSERT_EQ (mesh.triangles.size(), 100u);
     EXPECT_EQ (mesh.triangles[0].colour, 0xefbcadu);
     EXPECT_EQ (mesh.triangles[40].colour, birds3d::mixColour (0xefbcad, 0x203038, 0.79f));
@@ -75,25 +76,25 @@ TEST (Bill, TheFlamingoBillHasThreePartsEndingBlackAndNoLowerMandible)
     expectNear (loftRingCentre (mesh, 80, 1), anchor + Vec { 0.88f * 0.4f, -0.205f, 0.0f });
 }
 
-TEST (Bill, CurvedBillsHaveDarkerTipsAndStraightBillsDoNot)
+TEST (Bill, curvedBillsHaveDarkerTipsAndStraightBillsDoNot)
 {
-    Mesh const ibis = billOf (profileNamed ("Eudocimus ruber"), Pose {});
+    const Mesh ibis = billOf (profileNamed ("Eudocimus ruber"), Pose {});
     EXPECT_EQ (ibis.triangles[40].colour, birds3d::mixColour (0x5c5351, 0x203038, 0.78f));
-    Mesh const robin = billOf (profileNamed ("Turdus migratorius"), Pose {});
+    const Mesh robin = billOf (profileNamed ("Turdus migratorius"), Pose {});
     EXPECT_EQ (robin.triangles[40].colour, robin.triangles[0].colour);
     EXPECT_EQ (robin.triangles[0].colour, 0x646051u);
 }
 
-TEST (Bill, OnlyTheCrossbillGetsACrossedLowerTip)
+TEST (Bill, onlyTheCrossbillGetsACrossedLowerTip)
 {
     birds3d::Profile crossbill = profileNamed ("Pheucticus melanocephalus");
     crossbill.scientific = "Loxia curvirostra";
-    Mesh const crossed = billOf (crossbill, Pose {});
-    Mesh const plain = billOf (profileNamed ("Pheucticus melanocephalus"), Pose {});
+    const Mesh crossed = billOf (crossbill, Pose {});
+    const Mesh plain = billOf (profileNamed ("Pheucticus melanocephalus"), Pose {});
     EXPECT_EQ (crossed.triangles.size(), plain.triangles.size() + 20);
 }
 
-TEST (Tail, SevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
+TEST (Tail, sevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
 {
     Mesh plain;
     birds3d::tail (plain, profileNamed ("Turdus migratorius"), 0.02f, 0.0f);
@@ -103,20 +104,20 @@ TEST (Tail, SevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
     EXPECT_EQ (peacock.triangles.size(), 7u * (4u + 2u * 168u));
 }
 
-TEST (Tail, TheSwallowsTailIsForkedAndOthersAreRounded)
+TEST (Tail, theSwallowsTailIsForkedAndOthersAreRounded)
 {
     struct Case
     {
-        char const* species;
+        const char* species;
         float middle; // length of feather j = 0, in tail lengths
-        float outer; // length of feathers j = +-3
+        float outer;  // length of feathers j = +-3
     };
-    for (Case const& c : { Case { "Hirundo rustica", 0.47f, 1.0f }, Case { "Turdus migratorius", 0.97f, 0.84f } })
+    for (const Case& c : { Case { "Hirundo rustica", 0.47f, 1.0f }, Case { "Turdus migratorius", 0.97f, 0.84f } })
     {
-        auto const& profile = profileNamed (c.species);
+        const auto& profile = profileNamed (c.species);
         Mesh mesh;
         birds3d::tail (mesh, profile, 0.02f, 0.0f);
-        float const rootX = -0.64f * profile.body;
+        const float rootX = -0.64f * profile.body;
         auto lengthOf = [&] (int feather) { return rootX - mesh.triangles[4u * feather + 1u].b.x; };
         EXPECT_NEAR (lengthOf (3), c.middle * profile.tailLength, 1e-5f) << c.species;
         EXPECT_NEAR (lengthOf (0), c.outer * profile.tailLength, 1e-5f) << c.species;
@@ -128,46 +129,46 @@ namespace
 {
 
 // Legs: per side a thigh (20 triangles), a shank (20) ending in the foot ring, and the toes.
-Vec footOf (Mesh const& mesh, std::size_t side, std::size_t perSide)
+Vec footOf (const Mesh& mesh, std::size_t side, std::size_t perSide)
 {
     return loftRingCentre (mesh, side * perSide + 20, 1);
 }
 
 } // namespace
 
-TEST (Legs, FeetStandOnTheReachWhenSilentAndTuckOrTrailWhenSinging)
+TEST (Legs, feetStandOnTheReachWhenSilentAndTuckOrTrailWhenSinging)
 {
     struct Case
     {
-        char const* species;
+        const char* species;
         float activity;
         Vec left;
     };
-    float const robinHip = -0.57f * 0.26f;
-    float const flamingoHip = -0.57f * 0.26f;
-    Case const cases[] = { { "Turdus migratorius", 0.0f, { -0.085f, -0.39f, robinHip - 0.018f } },
-        { "Turdus migratorius", 1.0f, { -0.34f, -0.25f, robinHip } },
-        { "Phoenicopterus ruber", 0.0f, { -0.085f, -0.85f, flamingoHip - 0.018f } },
-        { "Phoenicopterus ruber", 1.0f, { -1.5f, -0.23f, flamingoHip - 0.025f } } };
-    for (Case const& c : cases)
+    const float robinHip = -0.57f * 0.26f;
+    const float flamingoHip = -0.57f * 0.26f;
+    const Case cases[] = { { "Turdus migratorius", 0.0f, { -0.085f, -0.39f, robinHip - 0.018f } },
+                           { "Turdus migratorius", 1.0f, { -0.34f, -0.25f, robinHip } },
+                           { "Phoenicopterus ruber", 0.0f, { -0.085f, -0.85f, flamingoHip - 0.018f } },
+                           { "Phoenicopterus ruber", 1.0f, { -1.5f, -0.23f, flamingoHip - 0.025f } } };
+    for (const Case& c : cases)
     {
         Mesh mesh;
         birds3d::makeLegs (mesh, profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f), 0.26f);
         ASSERT_EQ (mesh.triangles.size(), 200u);
         expectNear (footOf (mesh, 0, 100), c.left);
-        Vec const right = footOf (mesh, 1, 100);
+        const Vec right = footOf (mesh, 1, 100);
         expectNear (right, { c.left.x, c.left.y, -c.left.z });
     }
 }
 
-TEST (Legs, LongToesPointBackwardsOnceTheLegsTrail)
+TEST (Legs, longToesPointBackwardsOnceTheLegsTrail)
 {
     for (float activity : { 0.5f, 0.6f })
     {
         Mesh mesh;
         birds3d::makeLegs (mesh, profileNamed ("Actitis macularius"), activePose (activity, 0.0f, 0.0f), 0.26f);
-        float const footX = footOf (mesh, 0, 100).x;
-        float const middleToeTipX = loftRingCentre (mesh, 60, 1).x;
+        const float footX = footOf (mesh, 0, 100).x;
+        const float middleToeTipX = loftRingCentre (mesh, 60, 1).x;
         if (activity > 1.0f / 1.9f)
             EXPECT_LT (middleToeTipX, footX);
         else
@@ -175,21 +176,21 @@ TEST (Legs, LongToesPointBackwardsOnceTheLegsTrail)
     }
 }
 
-TEST (Legs, ThePenguinWalksOnWebbedFeet)
+TEST (Legs, thePenguinWalksOnWebbedFeet)
 {
     Mesh mesh;
     birds3d::makeLegs (mesh, profileNamed ("Spheniscus magellanicus"), Pose {}, 0.34f);
     ASSERT_EQ (mesh.triangles.size(), 2u * (20u + 20u + 3u * 21u));
-    Vec const foot = footOf (mesh, 0, 103);
+    const Vec foot = footOf (mesh, 0, 103);
     expectNear (foot, { 0.02f, -0.64f, -0.57f * 0.34f - 0.045f });
     // The first toe starts on a ring of radius 0.045 around the foot and is followed by its web.
-    Vec const toeRoot = sceneTests::loftRingPoint (mesh, 40, 0, 0);
+    const Vec toeRoot = sceneTests::loftRingPoint (mesh, 40, 0, 0);
     EXPECT_NEAR (birds3d::length (toeRoot - foot), 0.045f, 1e-5f);
     expectNear (mesh.triangles[60].a, foot);
     expectNear (mesh.triangles[60].c, foot + Vec { 0.17f, 0.0f, 0.0f });
 }
 
-TEST (Legs, TheRheaLiftsOnlyTheFootOfItsOwnHalfStep)
+TEST (Legs, theRheaLiftsOnlyTheFootOfItsOwnHalfStep)
 {
     Pose pose = activePose (1.0f, 0.0f, 0.0f); // cos(phase) = 1: the right foot's half of the cycle
     Mesh mesh;
@@ -202,60 +203,60 @@ namespace
 {
 
 // Per wing: coverts 0..6 (P0 is the first corner), then three triangles per flight feather.
-Mesh wingsOf (char const* species, Pose const& pose, float halfWidth = 0.26f)
+Mesh wingsOf (const char* species, const Pose& pose, float halfWidth = 0.26f)
 {
     Mesh mesh;
     birds3d::wings (mesh, profileNamed (species), pose, halfWidth);
     return mesh;
 }
 
-Vec featherTip (Mesh const& mesh, std::size_t wingStart, std::size_t feather)
+Vec featherTip (const Mesh& mesh, std::size_t wingStart, std::size_t feather)
 {
     return mesh.triangles[wingStart + 7 + 3 * feather].c;
 }
 
 } // namespace
 
-TEST (Wings, ASilentWingLiesFoldedAlongTheFlankWhateverItsLength)
+TEST (Wings, aSilentWingLiesFoldedAlongTheFlankWhateverItsLength)
 {
-    float const w = 0.26f;
-    for (char const* species : { "Turdus migratorius", "Haliaeetus leucocephalus" })
+    const float w = 0.26f;
+    for (const char* species : { "Turdus migratorius", "Haliaeetus leucocephalus" })
     {
-        Mesh const mesh = wingsOf (species, Pose {}, w);
+        const Mesh mesh = wingsOf (species, Pose {}, w);
         ASSERT_EQ (mesh.triangles.size() % 2, 0u);
         std::size_t const right = mesh.triangles.size() / 2;
         expectNear (mesh.triangles[0].a, { 0.135f, 0.0957f, -(0.035f + 0.88f * w) });
         expectNear (mesh.triangles[right].a, { 0.135f, 0.0957f, 0.035f + 0.88f * w });
         for (std::size_t i = 0; i < right; ++i)
         {
-            Vec const l = mesh.triangles[i].b;
+            const Vec l = mesh.triangles[i].b;
             expectNear (mesh.triangles[right + i].b, { l.x, l.y, -l.z });
         }
     }
 }
 
-TEST (Wings, AFlatSpreadWingReachesItsLengthOnTheShoulderAngle)
+TEST (Wings, aFlatSpreadWingReachesItsLengthOnTheShoulderAngle)
 {
-    auto const& profile = profileNamed ("Turdus migratorius");
-    float const w = 0.26f;
-    Mesh const mesh = wingsOf (profile.scientific, activePose (1.0f, 0.0f, pi / 2.0f), w);
+    const auto& profile = profileNamed ("Turdus migratorius");
+    const float w = 0.26f;
+    const Mesh mesh = wingsOf (profile.scientific, activePose (1.0f, 0.0f, pi / 2.0f), w);
     EXPECT_NEAR (featherTip (mesh, 25, 0).z, 0.66f * w + profile.wingLength * std::cos (0.13f), 1e-5f);
     EXPECT_NEAR (featherTip (mesh, 0, 0).z, -(0.66f * w + profile.wingLength * std::cos (0.13f)), 1e-5f);
 }
 
-TEST (Wings, AStrongerBeatRaisesTheSpreadWing)
+TEST (Wings, aStrongerBeatRaisesTheSpreadWing)
 {
-    Mesh const low = wingsOf ("Turdus migratorius", activePose (1.0f, 0.0f, 1.0f));
-    Mesh const high = wingsOf ("Turdus migratorius", activePose (1.0f, 0.8f, 1.0f));
+    const Mesh low = wingsOf ("Turdus migratorius", activePose (1.0f, 0.0f, 1.0f));
+    const Mesh high = wingsOf ("Turdus migratorius", activePose (1.0f, 0.8f, 1.0f));
     EXPECT_GT (featherTip (high, 0, 0).y, featherTip (low, 0, 0).y + 0.3f);
 }
 
-TEST (Wings, OnlyTheHummingbirdsStrokeSweepsTheTipForwardAndBack)
+TEST (Wings, onlyTheHummingbirdsStrokeSweepsTheTipForwardAndBack)
 {
-    for (char const* species : { "Selasphorus platycercus", "Turdus migratorius" })
+    for (const char* species : { "Selasphorus platycercus", "Turdus migratorius" })
     {
-        float const forward = featherTip (wingsOf (species, activePose (1.0f, 0.0f, pi)), 0, 0).x;
-        float const back = featherTip (wingsOf (species, activePose (1.0f, 0.0f, 0.0f)), 0, 0).x;
+        const float forward = featherTip (wingsOf (species, activePose (1.0f, 0.0f, pi)), 0, 0).x;
+        const float back = featherTip (wingsOf (species, activePose (1.0f, 0.0f, 0.0f)), 0, 0).x;
         if (std::string (species) == "Selasphorus platycercus")
             EXPECT_NEAR (forward - back, 2.0f * 0.53f, 1e-4f);
         else
@@ -263,26 +264,26 @@ TEST (Wings, OnlyTheHummingbirdsStrokeSweepsTheTipForwardAndBack)
     }
 }
 
-TEST (Wings, BroadWingsHaveEightFlightFeathersAndOthersSix)
+TEST (Wings, broadWingsHaveEightFlightFeathersAndOthersSix)
 {
     struct Case
     {
-        char const* species;
+        const char* species;
         std::size_t triangles;
     };
-    for (Case const& c :
-        { Case { "Corvus corax", 62u }, Case { "Antigone canadensis", 62u }, Case { "Eudocimus ruber", 62u },
-            Case { "Pandion haliaetus", 62u }, Case { "Hirundo rustica", 50u }, Case { "Turdus migratorius", 50u } })
+    for (const Case& c :
+         { Case { "Corvus corax", 62u }, Case { "Antigone canadensis", 62u }, Case { "Eudocimus ruber", 62u },
+           Case { "Pandion haliaetus", 62u }, Case { "Hirundo rustica", 50u }, Case { "Turdus migratorius", 50u } })
         EXPECT_EQ (wingsOf (c.species, Pose {}).triangles.size(), c.triangles) << c.species;
 }
 
-TEST (Wings, FlamingosAndIbisesHaveBlackFlightFeathers)
+TEST (Wings, flamingosAndIbisesHaveBlackFlightFeathers)
 {
-    auto const& ibis = profileNamed ("Eudocimus ruber");
-    Mesh const mesh = wingsOf (ibis.scientific, Pose {});
-    unsigned const coverts = birds3d::mixColour (ibis.upper, 0x263446, 0.32f);
-    unsigned const dark = birds3d::mixColour (ibis.upper, 0x203038, 0.7f);
-    unsigned const outer = birds3d::mixColour (birds3d::mixColour (coverts, dark, 0.27f), 0x203038, 0.72f);
+    const auto& ibis = profileNamed ("Eudocimus ruber");
+    const Mesh mesh = wingsOf (ibis.scientific, Pose {});
+    const unsigned coverts = birds3d::mixColour (ibis.upper, 0x263446, 0.32f);
+    const unsigned dark = birds3d::mixColour (ibis.upper, 0x203038, 0.7f);
+    const unsigned outer = birds3d::mixColour (birds3d::mixColour (coverts, dark, 0.27f), 0x203038, 0.72f);
     EXPECT_EQ (mesh.triangles[0].colour, coverts);
     EXPECT_EQ (mesh.triangles[7].colour, outer);
 }

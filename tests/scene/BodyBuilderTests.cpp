@@ -18,33 +18,33 @@ namespace
 constexpr std::size_t headStart = 168 + 168 + 60;
 constexpr std::size_t ruffStart = 168 + 168;
 
-Mesh built (char const* species, Pose const& pose = {})
+Mesh built (const char* species, const Pose& pose = {})
 {
     Mesh mesh;
     birds3d::build (mesh, profileNamed (species), pose);
     return mesh;
 }
 
-std::size_t countColour (Mesh const& mesh, unsigned colour)
+std::size_t countColour (const Mesh& mesh, unsigned colour)
 {
     std::size_t n = 0;
-    for (auto const& t : mesh.triangles)
+    for (const auto& t : mesh.triangles)
         n += t.colour == colour ? 1 : 0;
     return n;
 }
 
 } // namespace
 
-TEST (BodyBuilder, EverySpeciesHasTheTriangleCountItsPartsAddUpTo)
+TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
 {
     struct Row
     {
-        char const* species;
+        const char* species;
         std::size_t triangles;
     };
     // Body, belly, head 168 each, neck 60, bill 100, eyes 1088, legs 200, wings 50 or 62 (stub
     // wings 80), tail 28, plus each species' face patch, crests, knob, band, ruff and eye spots.
-    Row const rows[] = {
+    const Row rows[] = {
         { "Rhea americana", 2032 },
         { "Spheniscus magellanicus", 2374 },
         { "Phoenicopterus ruber", 2030 },
@@ -121,22 +121,22 @@ TEST (BodyBuilder, EverySpeciesHasTheTriangleCountItsPartsAddUpTo)
     }
 }
 
-TEST (BodyBuilder, BuildingTwiceGivesTheSameTrianglesNotTwice)
+TEST (BodyBuilder, buildingTwiceGivesTheSameTrianglesNotTwice)
 {
     Pose pose = activePose (0.7f, 0.4f, 1.3f);
     pose.stride = 0.3f;
     Mesh mesh;
     birds3d::build (mesh, profileNamed ("Cacatua galerita"), pose);
-    auto const first = mesh.triangles;
+    const auto first = mesh.triangles;
     birds3d::build (mesh, profileNamed ("Cacatua galerita"), pose);
     ASSERT_EQ (mesh.triangles.size(), first.size());
     EXPECT_EQ (std::memcmp (mesh.triangles.data(), first.data(), first.size() * sizeof (birds3d::Triangle)), 0);
 }
 
-TEST (BodyBuilder, TheRheaHoldsItsHeadOnATallNeckAndHasOnlyStubWings)
+TEST (BodyBuilder, theRheaHoldsItsHeadOnATallNeckAndHasOnlyStubWings)
 {
-    auto const& rhea = profileNamed ("Rhea americana");
-    Mesh const mesh = built ("Rhea americana");
+    const auto& rhea = profileNamed ("Rhea americana");
+    const Mesh mesh = built ("Rhea americana");
     expectNear (ellipsoidCentre (mesh, headStart), { 0.64f, 1.1f, 0.0f });
     EXPECT_EQ (mesh.triangles[headStart - 60].colour, rhea.under); // the neck
     // Everything after the eyes is the two stub wings and the legs.
@@ -145,10 +145,10 @@ TEST (BodyBuilder, TheRheaHoldsItsHeadOnATallNeckAndHasOnlyStubWings)
     EXPECT_EQ (countColour (mesh, birds3d::mixColour (rhea.upper, 0x263446, 0.28f)), 80u);
 }
 
-TEST (BodyBuilder, ThePenguinStandsUprightWhateverItsRowSays)
+TEST (BodyBuilder, thePenguinStandsUprightWhateverItsRowSays)
 {
-    auto const& penguin = profileNamed ("Spheniscus magellanicus");
-    Mesh const mesh = built ("Spheniscus magellanicus");
+    const auto& penguin = profileNamed ("Spheniscus magellanicus");
+    const Mesh mesh = built ("Spheniscus magellanicus");
     Mesh expected;
     expected.ellipsoid ({}, { 0.67f, 0.35f, 0.34f }, penguin.upper, 1.12f);
     ASSERT_GE (mesh.triangles.size(), 168u);
@@ -156,91 +156,92 @@ TEST (BodyBuilder, ThePenguinStandsUprightWhateverItsRowSays)
     EXPECT_EQ (mesh.triangles[headStart].colour, 0x203038u);
 }
 
-TEST (BodyBuilder, AWaderHoldsItsHeadHighWhenSilentAndStretchesItForwardWhenSinging)
+TEST (BodyBuilder, aWaderHoldsItsHeadHighWhenSilentAndStretchesItForwardWhenSinging)
 {
     expectNear (ellipsoidCentre (built ("Phoenicopterus ruber"), headStart), { 0.7027f, 0.8061f, 0.0f });
     expectNear (ellipsoidCentre (built ("Phoenicopterus ruber", activePose (1.0f, 0.0f, 0.0f)), headStart),
-        { 1.5195f, 0.2f, 0.0f });
+                { 1.5195f, 0.2f, 0.0f });
 }
 
-TEST (BodyBuilder, OnlyTheBlackFacedIbisHasANeckRuffAndADarkerHead)
+TEST (BodyBuilder, onlyTheBlackFacedIbisHasANeckRuffAndADarkerHead)
 {
-    auto const& dark = profileNamed ("Theristicus melanopis");
-    Mesh const ruffed = built (dark.scientific);
-    Mesh const plain = built ("Eudocimus ruber");
+    const auto& dark = profileNamed ("Theristicus melanopis");
+    const Mesh ruffed = built (dark.scientific);
+    const Mesh plain = built ("Eudocimus ruber");
     EXPECT_EQ (ruffed.triangles.size(), plain.triangles.size() + 168);
     EXPECT_EQ (ruffed.triangles[ruffStart].colour, dark.under);
     EXPECT_EQ (ruffed.triangles[headStart + 168].colour, 0x8b7b5cu);
     EXPECT_EQ (plain.triangles[headStart].colour, 0xef8065u);
 }
 
-TEST (BodyBuilder, OnlyTheEagleOwlHasEarTufts)
+TEST (BodyBuilder, onlyTheEagleOwlHasEarTufts)
 {
-    auto const& eagleOwl = profileNamed ("Bubo bubo");
-    auto const& spotted = profileNamed ("Strix occidentalis");
+    const auto& eagleOwl = profileNamed ("Bubo bubo");
+    const auto& spotted = profileNamed ("Strix occidentalis");
     // Body, neck and head are in the upper colour; the four tufts add 80 more.
     EXPECT_EQ (countColour (built ("Bubo bubo"), eagleOwl.upper), 168u + 60u + 168u + 80u);
     EXPECT_EQ (countColour (built ("Strix occidentalis"), spotted.upper), 168u + 60u + 168u);
 }
 
-TEST (BodyBuilder, TheLapwingHasAThinSweptCrestAndBothPloversABreastBand)
+TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
 {
     // Nothing between the eyes and the crest for a plover: no face patch, knob or fan crest.
     std::size_t const crestStart = headStart + 168 + 100 + 1088;
-    Mesh const lapwing = built ("Vanellus chilensis");
-    Mesh const killdeer = built ("Charadrius vociferus");
+    const Mesh lapwing = built ("Vanellus chilensis");
+    const Mesh killdeer = built ("Charadrius vociferus");
     EXPECT_EQ (lapwing.triangles.size(), killdeer.triangles.size() + 60);
 
-    Vec const a = sceneTests::loftRingPoint (lapwing, crestStart, 0, 0);
-    Vec const b = sceneTests::loftRingPoint (lapwing, crestStart, 0, 5);
+    const Vec a = sceneTests::loftRingPoint (lapwing, crestStart, 0, 0);
+    const Vec b = sceneTests::loftRingPoint (lapwing, crestStart, 0, 5);
     EXPECT_NEAR (birds3d::length (a - b), 2.0f * 0.017f, 1e-5f);
     EXPECT_EQ (lapwing.triangles[crestStart].colour, 0x203038u);
 
-    for (auto const* mesh : { &lapwing, &killdeer })
+    for (const auto* mesh : { &lapwing, &killdeer })
     {
-        auto const& profile = profileNamed (mesh == &lapwing ? "Vanellus chilensis" : "Charadrius vociferus");
+        const auto& profile = profileNamed (mesh == &lapwing ? "Vanellus chilensis" : "Charadrius vociferus");
         std::size_t const bandStart = crestStart + (mesh == &lapwing ? 60 : 0);
         EXPECT_EQ (mesh->triangles[bandStart].colour, 0x203038u);
-        Vec const belly { 0.18f * profile.body, -0.23f * 0.27f, 0.0f };
+        const Vec belly { 0.18f * profile.body, -0.23f * 0.27f, 0.0f };
         expectNear (ellipsoidCentre (*mesh, bandStart), belly + Vec { 0.2f, 0.065f, 0.0f });
     }
 }
 
-TEST (BodyBuilder, OnlyTheBaldEagleHasAWhiteHead)
+TEST (BodyBuilder, onlyTheBaldEagleHasAWhiteHead)
 {
-    for (auto const& row : birds3d::profiles)
+    for (const auto& row : birds3d::profiles)
     {
         Mesh mesh;
         birds3d::build (mesh, row, Pose {});
         std::size_t const head = headStart + (std::string (row.scientific) == "Theristicus melanopis" ? 168 : 0);
-        bool const white = mesh.triangles[head].colour == 0xf5e9c7u;
+        const bool white = mesh.triangles[head].colour == 0xf5e9c7u;
         EXPECT_EQ (white, std::string (row.scientific) == "Haliaeetus leucocephalus") << row.scientific;
     }
     EXPECT_EQ (built ("Pandion haliaetus").triangles[headStart].colour, profileNamed ("Pandion haliaetus").upper);
 }
 
-TEST (BodyBuilder, CrestsGoToTheJayKingfisherCockatooAndPeafowl)
+TEST (BodyBuilder, crestsGoToTheJayKingfisherCockatooAndPeafowl)
 {
     // Swept crests are three near-black strokes right after the eyes (and face patch).
     struct Case
     {
-        char const* species;
+        const char* species;
         std::size_t crestStart;
         unsigned colour;
     };
     std::size_t const afterEyes = headStart + 168 + 100 + 1088;
-    Case const cases[]
-        = { { "Cyanocitta stelleri", afterEyes, 0x203038u }, { "Megaceryle alcyon", afterEyes + 168, 0x203038u },
-              { "Cacatua galerita", afterEyes + 168, 0xddbd51u }, { "Pavo cristatus", afterEyes, 0x475955u } };
-    for (Case const& c : cases)
+    const Case cases[] = { { "Cyanocitta stelleri", afterEyes, 0x203038u },
+                           { "Megaceryle alcyon", afterEyes + 168, 0x203038u },
+                           { "Cacatua galerita", afterEyes + 168, 0xddbd51u },
+                           { "Pavo cristatus", afterEyes, 0x475955u } };
+    for (const Case& c : cases)
     {
-        Mesh const mesh = built (c.species);
+        const Mesh mesh = built (c.species);
         EXPECT_EQ (mesh.triangles[c.crestStart].colour, c.colour) << c.species;
         EXPECT_EQ (mesh.triangles[c.crestStart + 19].colour, c.colour) << c.species;
     }
 }
 
-TEST (BodyBuilder, PlanValuesWithoutSpeciesStillDrawABird)
+TEST (BodyBuilder, planValuesWithoutSpeciesStillDrawABird)
 {
     for (int plan : { 5, 9, 18, 39, -1 })
     {

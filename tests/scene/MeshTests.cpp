@@ -13,25 +13,25 @@ namespace
 
 constexpr float pi = 3.14159265358979f;
 
-Vec normalOf (birds3d::Triangle const& t)
+Vec normalOf (const birds3d::Triangle& t)
 {
     return birds3d::cross (t.b - t.a, t.c - t.a);
 }
-Vec centroidOf (birds3d::Triangle const& t)
+Vec centroidOf (const birds3d::Triangle& t)
 {
     return (t.a + t.b + t.c) * (1.0f / 3.0f);
 }
 
 } // namespace
 
-TEST (MeshPrimitives, AnEllipsoidIsAUnitSphereOf168TrianglesFromSouthToNorthPole)
+TEST (MeshPrimitives, anEllipsoidIsAUnitSphereOf168TrianglesFromSouthToNorthPole)
 {
     Mesh mesh;
     mesh.ellipsoid ({}, { 1.0f, 1.0f, 1.0f }, 0x123456, 0.0f);
 
     ASSERT_EQ (mesh.triangles.size(), 168u);
     float highest = -2.0f;
-    for (auto const& t : mesh.triangles)
+    for (const auto& t : mesh.triangles)
     {
         EXPECT_EQ (t.colour, 0x123456u);
         for (Vec v : { t.a, t.b, t.c })
@@ -44,7 +44,7 @@ TEST (MeshPrimitives, AnEllipsoidIsAUnitSphereOf168TrianglesFromSouthToNorthPole
     EXPECT_NEAR (highest, 1.0f, 1.0e-6f);
 }
 
-TEST (MeshPrimitives, APitchOfAQuarterTurnStandsTheLongAxisUp)
+TEST (MeshPrimitives, aPitchOfAQuarterTurnStandsTheLongAxisUp)
 {
     Mesh flat;
     Mesh upright;
@@ -54,12 +54,12 @@ TEST (MeshPrimitives, APitchOfAQuarterTurnStandsTheLongAxisUp)
     ASSERT_EQ (flat.triangles.size(), upright.triangles.size());
     for (std::size_t i = 0; i < flat.triangles.size(); ++i)
     {
-        Vec const p = flat.triangles[i].a;
+        const Vec p = flat.triangles[i].a;
         expectNear (upright.triangles[i].a, { -p.y, p.x, p.z });
     }
 }
 
-TEST (MeshPrimitives, ALoftAddsTwentyTrianglesPerSegmentAndNoCaps)
+TEST (MeshPrimitives, aLoftAddsTwentyTrianglesPerSegmentAndNoCaps)
 {
     Mesh mesh;
     mesh.loft<2> ({ Ring { { 0, 0, 0 }, 1, 1 }, Ring { { 1, 0, 0 }, 1, 1 } }, 1);
@@ -67,12 +67,12 @@ TEST (MeshPrimitives, ALoftAddsTwentyTrianglesPerSegmentAndNoCaps)
     mesh.loft<3> ({ Ring { { 0, 0, 0 }, 1, 1 }, Ring { { 1, 0, 0 }, 1, 1 }, Ring { { 2, 1, 0 }, 1, 1 } }, 1);
     EXPECT_EQ (mesh.triangles.size(), 60u);
     mesh.loft<4> ({ Ring { { 0, 0, 0 }, 1, 1 }, Ring { { 1, 0, 0 }, 1, 1 }, Ring { { 2, 1, 0 }, 1, 1 },
-                      Ring { { 3, 1, 1 }, 1, 1 } },
-        1);
+                    Ring { { 3, 1, 1 }, 1, 1 } },
+                  1);
     EXPECT_EQ (mesh.triangles.size(), 120u);
 }
 
-TEST (MeshPrimitives, ATubeAlongXStartsEachRingAtTheTopAndSpansItsHalfExtents)
+TEST (MeshPrimitives, aTubeAlongXStartsEachRingAtTheTopAndSpansItsHalfExtents)
 {
     Mesh mesh;
     mesh.loft<2> ({ Ring { { 0, 0, 0 }, 1.0f, 0.5f }, Ring { { 1, 0, 0 }, 1.0f, 0.5f } }, 7);
@@ -80,7 +80,7 @@ TEST (MeshPrimitives, ATubeAlongXStartsEachRingAtTheTopAndSpansItsHalfExtents)
     expectNear (sceneTests::loftRingPoint (mesh, 0, 0, 0), { 0, 1, 0 });
     expectNear (sceneTests::loftRingPoint (mesh, 0, 1, 0), { 1, 1, 0 });
     float minY = 0, maxY = 0, minZ = 0, maxZ = 0;
-    for (auto const& t : mesh.triangles)
+    for (const auto& t : mesh.triangles)
         for (Vec v : { t.a, t.b, t.c })
         {
             minY = std::min (minY, v.y), maxY = std::max (maxY, v.y);
@@ -93,17 +93,17 @@ TEST (MeshPrimitives, ATubeAlongXStartsEachRingAtTheTopAndSpansItsHalfExtents)
     EXPECT_NEAR (minZ, -0.5f * 0.95105654f, 1e-6f);
 }
 
-TEST (MeshPrimitives, DegenerateTubesCollapseToPointsInsteadOfFailing)
+TEST (MeshPrimitives, degenerateTubesCollapseToPointsInsteadOfFailing)
 {
     Mesh sameCentre;
     sameCentre.loft<2> ({ Ring { { 1, 2, 3 }, 0.5f, 0.5f }, Ring { { 1, 2, 3 }, 0.5f, 0.5f } }, 0);
-    for (auto const& t : sameCentre.triangles)
+    for (const auto& t : sameCentre.triangles)
         for (Vec v : { t.a, t.b, t.c })
             expectNear (v, { 1, 2, 3 });
 
     Mesh alongZ;
     alongZ.loft<2> ({ Ring { { 0, 0, 0 }, 0.5f, 0.5f }, Ring { { 0, 0, 1 }, 0.5f, 0.5f } }, 0);
-    for (auto const& t : alongZ.triangles)
+    for (const auto& t : alongZ.triangles)
         for (Vec v : { t.a, t.b, t.c })
         {
             EXPECT_FALSE (std::isnan (v.x) || std::isnan (v.y) || std::isnan (v.z));
@@ -117,7 +117,7 @@ TEST (MeshPrimitives, DegenerateTubesCollapseToPointsInsteadOfFailing)
         expectNear (sceneTests::loftRingPoint (cone, 0, 1, k), { 2, 0, 0 });
 }
 
-TEST (MeshPrimitives, ATriangleIsAppendedExactlyAsGivenEvenWhenDegenerate)
+TEST (MeshPrimitives, aTriangleIsAppendedExactlyAsGivenEvenWhenDegenerate)
 {
     Mesh mesh;
     mesh.tri ({ 1, 2, 3 }, { 1, 2, 3 }, { 4, 5, 6 }, 0xabcdef);
@@ -128,15 +128,15 @@ TEST (MeshPrimitives, ATriangleIsAppendedExactlyAsGivenEvenWhenDegenerate)
     EXPECT_EQ (mesh.triangles[0].colour, 0xabcdefu);
 }
 
-TEST (MeshPrimitives, EllipsoidTrianglesFaceOutwards)
+TEST (MeshPrimitives, ellipsoidTrianglesFaceOutwards)
 {
-    Vec const centre { 0.3f, 0.2f, -0.1f };
+    const Vec centre { 0.3f, 0.2f, -0.1f };
     Mesh mesh;
     mesh.ellipsoid (centre, { 0.5f, 0.3f, 0.2f }, 0, 0.4f);
     int checked = 0;
-    for (auto const& t : mesh.triangles)
+    for (const auto& t : mesh.triangles)
     {
-        Vec const n = normalOf (t);
+        const Vec n = normalOf (t);
         if (birds3d::length (n) < 1e-6f)
             continue; // the pole triangles have no area
         EXPECT_GT (birds3d::dot (n, centroidOf (t) - centre), 0.0f);
@@ -145,18 +145,18 @@ TEST (MeshPrimitives, EllipsoidTrianglesFaceOutwards)
     EXPECT_EQ (checked, 168 - 24);
 }
 
-TEST (MeshPrimitives, LoftTrianglesFaceAwayFromTheCentreLine)
+TEST (MeshPrimitives, loftTrianglesFaceAwayFromTheCentreLine)
 {
-    Vec const start { 0.1f, -0.2f, 0.3f };
-    Vec const direction = birds3d::normalised ({ 1.0f, 0.5f, 0.2f });
+    const Vec start { 0.1f, -0.2f, 0.3f };
+    const Vec direction = birds3d::normalised ({ 1.0f, 0.5f, 0.2f });
     Mesh mesh;
     mesh.loft<3> ({ Ring { start, 0.3f, 0.2f }, Ring { start + direction, 0.25f, 0.3f },
-                      Ring { start + direction * 2.0f, 0.1f, 0.1f } },
-        0);
-    for (auto const& t : mesh.triangles)
+                    Ring { start + direction * 2.0f, 0.1f, 0.1f } },
+                  0);
+    for (const auto& t : mesh.triangles)
     {
-        Vec const offset = centroidOf (t) - start;
-        Vec const radial = offset - direction * birds3d::dot (offset, direction);
+        const Vec offset = centroidOf (t) - start;
+        const Vec radial = offset - direction * birds3d::dot (offset, direction);
         EXPECT_GT (birds3d::dot (normalOf (t), radial), 0.0f);
     }
 }

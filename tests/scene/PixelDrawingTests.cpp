@@ -24,7 +24,7 @@ juce::Image clearImage (juce::Image::PixelFormat format, juce::Colour background
     return image;
 }
 
-double inkOf (juce::Image const& image)
+double inkOf (const juce::Image& image)
 {
     double sum = 0.0;
     for (int y = 0; y < image.getHeight(); ++y)
@@ -33,7 +33,7 @@ double inkOf (juce::Image const& image)
     return sum;
 }
 
-int largestDifference (juce::Image const& a, juce::Image const& b)
+int largestDifference (const juce::Image& a, const juce::Image& b)
 {
     int largest = 0;
     for (int y = 0; y < a.getHeight(); ++y)
@@ -41,30 +41,30 @@ int largestDifference (juce::Image const& a, juce::Image const& b)
         {
             juce::Colour const p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
             largest = std::max ({ largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
+                                  std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) });
         }
     return largest;
 }
 
-void drawDirect (juce::Image& image, std::function<void (juce::Image::BitmapData&, float*)> const& draw)
+void drawDirect (juce::Image& image, const std::function<void (juce::Image::BitmapData&, float*)>& draw)
 {
     std::vector<float> coverageRow (static_cast<std::size_t> (image.getWidth()) + 1);
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     draw (pixels, coverageRow.data());
 }
 
-juce::Rectangle<float> const shadowBox { 10.3f, 30.7f, 150.4f, 9.3f };
-juce::Rectangle<float> const ringBox { 40.5f, 30.25f, 89.0f, 8.4f };
+const juce::Rectangle<float> shadowBox { 10.3f, 30.7f, 150.4f, 9.3f };
+const juce::Rectangle<float> ringBox { 40.5f, 30.25f, 89.0f, 8.4f };
 constexpr float ringThickness = 1.1f;
 
 } // namespace
 
-TEST (PixelDrawing, AFilledEllipseCoversItsAreaWithSmoothEdges)
+TEST (PixelDrawing, aFilledEllipseCoversItsAreaWithSmoothEdges)
 {
     juce::Image image = clearImage (juce::Image::ARGB, juce::Colours::transparentBlack);
-    drawDirect (
-        image, [] (auto& pixels, float* row) { birds3d::fillEllipse (pixels, row, shadowBox, juce::Colours::white); });
-    double const area = pi * 0.5 * shadowBox.getWidth() * 0.5 * shadowBox.getHeight();
+    drawDirect (image,
+                [] (auto& pixels, float* row) { birds3d::fillEllipse (pixels, row, shadowBox, juce::Colours::white); });
+    const double area = pi * 0.5 * shadowBox.getWidth() * 0.5 * shadowBox.getHeight();
     EXPECT_NEAR (inkOf (image), area, 0.005 * area);
     EXPECT_EQ (image.getPixelAt (85, 35).getAlpha(), 255);
     EXPECT_EQ (image.getPixelAt (85, 45).getAlpha(), 0);
@@ -75,13 +75,14 @@ TEST (PixelDrawing, AFilledEllipseCoversItsAreaWithSmoothEdges)
     EXPECT_GT (partial, 100); // the rim is antialiased, not stepped
 }
 
-TEST (PixelDrawing, AnOutlineIsABandOfItsThicknessAlongTheWholeCurve)
+TEST (PixelDrawing, anOutlineIsABandOfItsThicknessAlongTheWholeCurve)
 {
     juce::Image image = clearImage (juce::Image::ARGB, juce::Colours::transparentBlack);
-    drawDirect (image,
-        [] (auto& pixels, float*) { birds3d::outlineEllipse (pixels, ringBox, ringThickness, juce::Colours::white); });
-    float const a = 0.5f * ringBox.getWidth(), b = 0.5f * ringBox.getHeight();
-    double const perimeter = pi * (3.0f * (a + b) - std::sqrt ((3.0f * a + b) * (a + 3.0f * b)));
+    drawDirect (image, [] (auto& pixels, float*) {
+        birds3d::outlineEllipse (pixels, ringBox, ringThickness, juce::Colours::white);
+    });
+    const float a = 0.5f * ringBox.getWidth(), b = 0.5f * ringBox.getHeight();
+    const double perimeter = pi * (3.0f * (a + b) - std::sqrt ((3.0f * a + b) * (a + 3.0f * b)));
     EXPECT_NEAR (inkOf (image), perimeter * ringThickness, 0.03 * perimeter * ringThickness);
     EXPECT_EQ (
         image.getPixelAt (static_cast<int> (ringBox.getCentreX()), static_cast<int> (ringBox.getCentreY())).getAlpha(),
@@ -96,7 +97,7 @@ TEST (PixelDrawing, AnOutlineIsABandOfItsThicknessAlongTheWholeCurve)
     }
 }
 
-TEST (PixelDrawing, ShadowAndRingLookLikeTheToolkitsDrawingOfThem)
+TEST (PixelDrawing, shadowAndRingLookLikeTheToolkitsDrawingOfThem)
 {
     juce::Colour const ground (0xff85a6a2);
     juce::Colour const shadow = juce::Colour (0xff465950u).withAlpha (0.205f);
@@ -104,12 +105,10 @@ TEST (PixelDrawing, ShadowAndRingLookLikeTheToolkitsDrawingOfThem)
     for (auto format : { juce::Image::RGB, juce::Image::ARGB })
     {
         juce::Image ours = clearImage (format, ground);
-        drawDirect (ours,
-            [&] (auto& pixels, float* row)
-            {
-                birds3d::fillEllipse (pixels, row, shadowBox, shadow);
-                birds3d::outlineEllipse (pixels, ringBox, ringThickness, ripple);
-            });
+        drawDirect (ours, [&] (auto& pixels, float* row) {
+            birds3d::fillEllipse (pixels, row, shadowBox, shadow);
+            birds3d::outlineEllipse (pixels, ringBox, ringThickness, ripple);
+        });
         juce::Image toolkit = clearImage (format, ground);
         {
             juce::Graphics g (toolkit);
@@ -122,7 +121,7 @@ TEST (PixelDrawing, ShadowAndRingLookLikeTheToolkitsDrawingOfThem)
     }
 }
 
-TEST (PixelDrawing, AStretchAtTheSameSizeCopiesTheBirdsPixelsOverTheBackground)
+TEST (PixelDrawing, aStretchAtTheSameSizeCopiesTheBirdsPixelsOverTheBackground)
 {
     juce::Image bird (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     bird.clear ({ 30, 10, 50, 20 }, juce::Colour (0xff336699));
@@ -141,7 +140,7 @@ TEST (PixelDrawing, AStretchAtTheSameSizeCopiesTheBirdsPixelsOverTheBackground)
     EXPECT_EQ (view.getPixelAt (121, 60).getARGB(), 0xff101820u);
 }
 
-TEST (PixelDrawing, AStretchedBirdMatchesTheToolkitsMediumQualityResampling)
+TEST (PixelDrawing, aStretchedBirdMatchesTheToolkitsMediumQualityResampling)
 {
     // A bird image at 1.4 times the view, as the scene renders it for small stages.
     juce::Image bird (juce::Image::ARGB, 280, 112, true, juce::SoftwareImageType());

@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-TEST (SpeciesProfiles, TheTableHas65RowsWithDistinctScientificNamesAndValidPlans)
+TEST (SpeciesProfiles, theTableHas65RowsWithDistinctScientificNamesAndValidPlans)
 {
     std::set<std::string> names;
-    for (auto const& row : birds3d::profiles)
+    for (const auto& row : birds3d::profiles)
     {
         names.insert (row.scientific);
         EXPECT_GE (row.plan, 0);
@@ -19,7 +19,7 @@ TEST (SpeciesProfiles, TheTableHas65RowsWithDistinctScientificNamesAndValidPlans
     EXPECT_EQ (names.size(), 65u);
 }
 
-TEST (SpeciesProfiles, MixingTruncatesEachChannelAndHasNoAlpha)
+TEST (SpeciesProfiles, mixingTruncatesEachChannelAndHasNoAlpha)
 {
     EXPECT_EQ (birds3d::mixColour (0xd3ad75, 0x203038, 0.4f), 0x8b7b5cu);
     EXPECT_EQ (birds3d::mixColour (0xd3ad75, 0x203038, 0.0f), 0xd3ad75u);
@@ -28,9 +28,9 @@ TEST (SpeciesProfiles, MixingTruncatesEachChannelAndHasNoAlpha)
     EXPECT_EQ (birds3d::mixColour (0x000000, 0x030303, 0.5f), 0x010101u);
 }
 
-TEST (SpeciesProfiles, LookupIsByScientificNameAndByEnglishOnlyWhenTheScientificNameIsEmpty)
+TEST (SpeciesProfiles, lookupIsByScientificNameAndByEnglishOnlyWhenTheScientificNameIsEmpty)
 {
-    auto const* robin = birds3d::findProfile ("Turdus migratorius", "");
+    const auto* robin = birds3d::findProfile ("Turdus migratorius", "");
     ASSERT_NE (robin, nullptr);
     EXPECT_STREQ (robin->english, "American Robin");
     EXPECT_EQ (birds3d::findProfile ("", "American Robin"), robin);

@@ -2,32 +2,32 @@
 #include "AllocationCounter.h"
 #include "SceneTestSupport.h"
 
-TEST (MeshRebuild, RebuildingAnySpeciesAfterTheFirstBuildAllocatesNothing)
+TEST (MeshRebuild, rebuildingAnySpeciesAfterTheFirstBuildAllocatesNothing)
 {
     birds3d::Mesh mesh;
     birds3d::Pose pose = sceneTests::activePose (1.0f, 0.6f, 0.9f);
-    long const fresh = allocationCount();
-    for (auto const& row : birds3d::profiles)
+    const long fresh = allocationCount();
+    for (const auto& row : birds3d::profiles)
         birds3d::build (mesh, row, pose);
     ASSERT_GT (allocationCount() - fresh, 0) << "the first builds grow the mesh, so the counter must see them";
-    auto const capacity = mesh.triangles.capacity();
+    const auto capacity = mesh.triangles.capacity();
 
-    long const before = allocationCount();
+    const long before = allocationCount();
     for (float activity : { 0.0f, 0.4f, 1.0f })
-        for (auto const& row : birds3d::profiles)
+        for (const auto& row : birds3d::profiles)
             birds3d::build (mesh, row, sceneTests::activePose (activity, 0.3f, 2.0f));
-    long const after = allocationCount();
+    const long after = allocationCount();
 
     EXPECT_EQ (after - before, 0);
     EXPECT_EQ (mesh.triangles.capacity(), capacity);
 }
 
-TEST (MeshRebuild, AMeshWithRoomFor7200TrianglesNeverGrows)
+TEST (MeshRebuild, aMeshWithRoomFor7200TrianglesNeverGrows)
 {
     birds3d::Mesh mesh;
     mesh.triangles.reserve (7200);
-    long const before = allocationCount();
-    for (auto const& row : birds3d::profiles)
+    const long before = allocationCount();
+    for (const auto& row : birds3d::profiles)
         birds3d::build (mesh, row, sceneTests::activePose (1.0f, -0.5f, 4.0f));
     EXPECT_EQ (allocationCount() - before, 0);
 }

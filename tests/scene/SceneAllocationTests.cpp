@@ -19,13 +19,13 @@ constexpr int stageWidth = 668;
 constexpr int stageHeight = 277;
 
 // One of each ground: upright on open ground, grassland, wetland wader with its ripple ring, woodland perch.
-constexpr char const* steadySpecies[]
-    = { "Rhea americana", "Pavo cristatus", "Phoenicopterus ruber", "Turdus migratorius" };
+constexpr const char* steadySpecies[] = { "Rhea americana", "Pavo cristatus", "Phoenicopterus ruber",
+                                          "Turdus migratorius" };
 
 // Activity that swells and fades through rest-like levels, with a new note now and then.
 void step (SteppedScene& scene, int i)
 {
-    float const level = 0.5f + 0.5f * std::sin (0.37f * static_cast<float> (i));
+    const float level = 0.5f + 0.5f * std::sin (0.37f * static_cast<float> (i));
     scene.advanceMotion (tick, level, static_cast<unsigned long> (i / 10));
 }
 
@@ -33,7 +33,7 @@ void step (SteppedScene& scene, int i)
 // buffer has its size.
 struct WarmScene
 {
-    explicit WarmScene (char const* species)
+    explicit WarmScene (const char* species)
     {
         scene.setSize (stageWidth, stageHeight);
         scene.setSpecies (species, "");
@@ -54,14 +54,14 @@ protected:
 
 } // namespace
 
-TEST_F (SceneAnimation, PosingBuildingAndRasterisingAfterTheFirstPaintAllocateNothing)
+TEST_F (SceneAnimation, posingBuildingAndRasterisingAfterTheFirstPaintAllocateNothing)
 {
-    for (char const* species : steadySpecies)
+    for (const char* species : steadySpecies)
     {
         WarmScene warm (species);
         SteppedScene& scene = warm.scene;
 
-        long const before = allocationCount();
+        const long before = allocationCount();
         for (int i = 0; i < 60; ++i)
         {
             step (scene, i);
@@ -71,15 +71,15 @@ TEST_F (SceneAnimation, PosingBuildingAndRasterisingAfterTheFirstPaintAllocateNo
     }
 }
 
-TEST_F (SceneAnimation, ComposingTheWholeViewAfterTheFirstPaintAllocatesNothing)
+TEST_F (SceneAnimation, composingTheWholeViewAfterTheFirstPaintAllocatesNothing)
 {
-    for (char const* species : steadySpecies)
+    for (const char* species : steadySpecies)
     {
         WarmScene warm (species);
         SteppedScene& scene = warm.scene;
-        auto const* framePixels = scene.getFrame().getPixelData();
+        const auto* framePixels = scene.getFrame().getPixelData();
 
-        long const before = allocationCount();
+        const long before = allocationCount();
         for (int i = 0; i < 60; ++i)
         {
             step (scene, i);
@@ -94,21 +94,21 @@ TEST_F (SceneAnimation, ComposingTheWholeViewAfterTheFirstPaintAllocatesNothing)
 // own unscaled image blit, which builds a clip region (an object and its edge table) on every call
 // whatever is drawn; that cost is measured here with a bare blit of the frame on the same context
 // and excluded, and everything else in the repaint must add nothing to it.
-TEST_F (SceneAnimation, AWholeRepaintAllocatesNothingBeyondTheToolkitsOwnBlit)
+TEST_F (SceneAnimation, aWholeRepaintAllocatesNothingBeyondTheToolkitsOwnBlit)
 {
-    for (char const* species : steadySpecies)
+    for (const char* species : steadySpecies)
     {
         WarmScene warm (species);
         SteppedScene& scene = warm.scene;
         juce::Graphics& g = warm.g;
 
         g.drawImageAt (scene.getFrame(), 0, 0);
-        long const blitStart = allocationCount();
+        const long blitStart = allocationCount();
         g.drawImageAt (scene.getFrame(), 0, 0);
-        long const blitCost = allocationCount() - blitStart;
+        const long blitCost = allocationCount() - blitStart;
 
         constexpr int repaints = 60;
-        long const before = allocationCount();
+        const long before = allocationCount();
         for (int i = 0; i < repaints; ++i)
         {
             step (scene, i);

@@ -10,9 +10,9 @@
 namespace sceneTests
 {
 
-inline birds3d::Profile const& profileNamed (std::string const& scientific)
+inline const birds3d::Profile& profileNamed (const std::string& scientific)
 {
-    for (birds3d::Profile const& row : birds3d::profiles)
+    for (const birds3d::Profile& row : birds3d::profiles)
         if (scientific == row.scientific)
             return row;
     ADD_FAILURE() << "no profile named " << scientific;
@@ -28,14 +28,14 @@ inline void expectNear (birds3d::Vec actual, birds3d::Vec expected, float tolera
 
 // The ten points of ring `ring` of a loft whose first triangle is `first`: ring 0 is read from the
 // first corners of the first segment, later rings from the corners each segment adds.
-inline birds3d::Vec loftRingPoint (birds3d::Mesh const& mesh, std::size_t first, std::size_t ring, std::size_t k)
+inline birds3d::Vec loftRingPoint (const birds3d::Mesh& mesh, std::size_t first, std::size_t ring, std::size_t k)
 {
     if (ring == 0)
         return mesh.triangles.at (first + 2 * k).a;
     return mesh.triangles.at (first + 20 * (ring - 1) + 2 * k + 1).c;
 }
 
-inline birds3d::Vec loftRingCentre (birds3d::Mesh const& mesh, std::size_t first, std::size_t ring)
+inline birds3d::Vec loftRingCentre (const birds3d::Mesh& mesh, std::size_t first, std::size_t ring)
 {
     birds3d::Vec sum;
     for (std::size_t k = 0; k < 10; ++k)
@@ -45,7 +45,7 @@ inline birds3d::Vec loftRingCentre (birds3d::Mesh const& mesh, std::size_t first
 
 // An ellipsoid's centre is halfway between its poles: the first corner of its first triangle and
 // the second corner of its last.
-inline birds3d::Vec ellipsoidCentre (birds3d::Mesh const& mesh, std::size_t first)
+inline birds3d::Vec ellipsoidCentre (const birds3d::Mesh& mesh, std::size_t first)
 {
     return (mesh.triangles.at (first).a + mesh.triangles.at (first + 167).b) * 0.5f;
 }

@@ -26,14 +26,14 @@ struct SteppedScene : BirdScene
 juce::Image paintedView (BirdScene& scene, juce::Colour background = juce::Colours::magenta)
 {
     juce::Image image (juce::Image::ARGB, std::max (1, scene.getWidth()), std::max (1, scene.getHeight()), true,
-        juce::SoftwareImageType());
+                       juce::SoftwareImageType());
     juce::Graphics g (image);
     g.fillAll (background);
     scene.paint (g);
     return image;
 }
 
-bool samePixels (juce::Image const& a, juce::Image const& b)
+bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
         return false;
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST (VoiceMotionStep, TheFirstCallOnlyRecordsTheNoteCount)
+TEST (VoiceMotionStep, theFirstCallOnlyRecordsTheNoteCount)
 {
     VoiceMotion motion;
     EXPECT_FALSE (motion.advance (step, 0.0f, 41));
@@ -62,7 +62,7 @@ TEST (VoiceMotionStep, TheFirstCallOnlyRecordsTheNoteCount)
     EXPECT_EQ (motion.level, 0.0f);
 }
 
-TEST (VoiceMotionStep, ANewNoteBurstsAndHoldsFullActivityThenSettlesToRest)
+TEST (VoiceMotionStep, aNewNoteBurstsAndHoldsFullActivityThenSettlesToRest)
 {
     VoiceMotion motion;
     motion.advance (step, 0.0f, 3);
@@ -72,7 +72,7 @@ TEST (VoiceMotionStep, ANewNoteBurstsAndHoldsFullActivityThenSettlesToRest)
     EXPECT_NEAR (motion.level, 1.0f - std::exp (-0.02f / 0.035f), 1e-6f);
 
     // Still held: the target stays 1 until 85 ms have passed.
-    float const held = motion.level;
+    const float held = motion.level;
     motion.advance (0.02f, 0.0f, 4);
     EXPECT_GT (motion.level, held);
 
@@ -91,11 +91,11 @@ TEST (VoiceMotionStep, ANewNoteBurstsAndHoldsFullActivityThenSettlesToRest)
     EXPECT_FALSE (motion.advance (step, 0.0f, 4));
 }
 
-TEST (VoiceMotionStep, StepsAreClampedToATenthOfASecondAndNeverNegative)
+TEST (VoiceMotionStep, stepsAreClampedToATenthOfASecondAndNeverNegative)
 {
     VoiceMotion longGap;
     longGap.advance (5.0f, 1.0f, 0);
-    float const level = 1.0f - std::exp (-0.1f / 0.035f);
+    const float level = 1.0f - std::exp (-0.1f / 0.035f);
     EXPECT_NEAR (longGap.level, level, 1e-6f);
     EXPECT_NEAR (longGap.clock, 0.1 * (0.75 + 0.25 * level), 1e-7);
 
@@ -105,7 +105,7 @@ TEST (VoiceMotionStep, StepsAreClampedToATenthOfASecondAndNeverNegative)
     EXPECT_EQ (backwards.clock, 0.0);
 }
 
-TEST (VoiceMotionStep, TheLevelRisesFasterThanItFalls)
+TEST (VoiceMotionStep, theLevelRisesFasterThanItFalls)
 {
     VoiceMotion motion;
     motion.advance (0.035f, 1.0f, 0);
@@ -115,7 +115,7 @@ TEST (VoiceMotionStep, TheLevelRisesFasterThanItFalls)
     EXPECT_NEAR (motion.level, 1.0f - (1.0f - std::exp (-1.0f)) * 0.5f, 1e-6f);
 }
 
-TEST (VoiceMotionStep, ASilentBirdAtRestNeverAsksForARepaint)
+TEST (VoiceMotionStep, aSilentBirdAtRestNeverAsksForARepaint)
 {
     VoiceMotion motion;
     for (int i = 0; i < 20; ++i)
@@ -123,7 +123,7 @@ TEST (VoiceMotionStep, ASilentBirdAtRestNeverAsksForARepaint)
     EXPECT_EQ (motion.clock, 0.0);
 }
 
-TEST (SceneHabitat, EveryPlanLivesInItsHabitat)
+TEST (SceneHabitat, everyPlanLivesInItsHabitat)
 {
     for (int plan = -1; plan <= 40; ++plan)
     {
@@ -139,10 +139,10 @@ TEST (SceneHabitat, EveryPlanLivesInItsHabitat)
     EXPECT_EQ (birds3d::habitatOf (nullptr), Habitat::Woodland);
 }
 
-TEST (SceneHabitat, TheSceneHashIsFixed)
+TEST (SceneHabitat, theSceneHashIsFixed)
 {
     EXPECT_EQ (birds3d::sceneHash (0), 0.0f);
-    float const h = birds3d::sceneHash (300);
+    const float h = birds3d::sceneHash (300);
     EXPECT_GE (h, 0.0f);
     EXPECT_LT (h, 1.0f);
     // x = 300 through the xor-shift-multiply rounds, top 24 bits.
@@ -151,16 +151,16 @@ TEST (SceneHabitat, TheSceneHashIsFixed)
     EXPECT_EQ (h, static_cast<float> (x >> 8) / 16777216.0f);
 }
 
-TEST (SceneRenderSize, TheBirdIsRenderedAtMost920By650AndAtMost1Point4TimesTheView)
+TEST (SceneRenderSize, theBirdIsRenderedAtMost920By650AndAtMost1Point4TimesTheView)
 {
     struct Case
     {
         int w, h, rw, rh;
     };
-    for (Case const& c : { Case { 1840, 1300, 920, 650 }, Case { 300, 200, 420, 280 }, Case { 668, 277, 920, 381 },
-             Case { 1, 1, 2, 2 } })
+    for (const Case& c : { Case { 1840, 1300, 920, 650 }, Case { 300, 200, 420, 280 }, Case { 668, 277, 920, 381 },
+                           Case { 1, 1, 2, 2 } })
     {
-        auto const size = birds3d::renderSizeFor (c.w, c.h);
+        const auto size = birds3d::renderSizeFor (c.w, c.h);
         EXPECT_EQ (size.width, c.rw) << c.w << "x" << c.h;
         EXPECT_EQ (size.height, c.rh) << c.w << "x" << c.h;
     }
@@ -171,10 +171,9 @@ namespace
 
 struct Raster
 {
-    explicit Raster (int w, int h) :
-        width (w), height (h), pixels (static_cast<std::size_t> (w * h)), depth (pixels.size())
-    {
-    }
+    explicit Raster (int w, int h)
+        : width (w), height (h), pixels (static_cast<std::size_t> (w * h)), depth (pixels.size())
+    {}
 
     birds3d::RasterTarget target() { return { pixels.data(), width, height, width, depth.data() }; }
     std::uint32_t at (int x, int y) const { return pixels[static_cast<std::size_t> (y * width + x)]; }
@@ -196,15 +195,16 @@ void square (birds3d::Mesh& mesh, float z, unsigned colour)
 
 std::uint32_t litFacingViewer (unsigned colour)
 {
-    float const shade = 0.71f + 0.35f * 0.5076014f; // normal straight at the viewer
-    auto ch = [&] (unsigned v)
-    { return static_cast<std::uint32_t> (std::min (255.0f, static_cast<float> (v & 0xff) * shade)); };
+    const float shade = 0.71f + 0.35f * 0.5076014f; // normal straight at the viewer
+    auto ch = [&] (unsigned v) {
+        return static_cast<std::uint32_t> (std::min (255.0f, static_cast<float> (v & 0xff) * shade));
+    };
     return 0xff000000u | (ch (colour >> 16) << 16) | (ch (colour >> 8) << 8) | ch (colour);
 }
 
 } // namespace
 
-TEST (SceneRasteriser, AtEqualDepthTheEarlierTriangleStaysAndANearerOneWins)
+TEST (SceneRasteriser, atEqualDepthTheEarlierTriangleStaysAndANearerOneWins)
 {
     birds3d::Mesh mesh;
     square (mesh, 0.0f, 0xff0000);
@@ -220,7 +220,7 @@ TEST (SceneRasteriser, AtEqualDepthTheEarlierTriangleStaysAndANearerOneWins)
     EXPECT_EQ (nearer.at (50, 50), litFacingViewer (0x0000ff));
 }
 
-TEST (SceneRasteriser, BothWindingsAreDrawnAlikeAndOnlyPixelCentresInsideCount)
+TEST (SceneRasteriser, bothWindingsAreDrawnAlikeAndOnlyPixelCentresInsideCount)
 {
     birds3d::Mesh mesh;
     mesh.tri ({ 0, 0, 0 }, { 1, 0, 0 }, { 0, 1, 0 }, 0x808080); // 10 x 10 pixels right and up of the centre
@@ -235,11 +235,11 @@ TEST (SceneRasteriser, BothWindingsAreDrawnAlikeAndOnlyPixelCentresInsideCount)
     EXPECT_EQ (a.at (51, 50), 0u); // below it (screen y grows downwards)
 }
 
-TEST (SceneRasteriser, DegenerateTrianglesAreSkipped)
+TEST (SceneRasteriser, degenerateTrianglesAreSkipped)
 {
     birds3d::Mesh mesh;
-    mesh.tri ({ 0, 0, 0 }, { 1, 1, 0 }, { 2, 2, 0 }, 0xffffff); // collinear
-    mesh.tri ({ 0, 0, 0 }, { 0, 0, 0 }, { 1, 0, 0 }, 0xffffff); // two equal corners
+    mesh.tri ({ 0, 0, 0 }, { 1, 1, 0 }, { 2, 2, 0 }, 0xffffff);         // collinear
+    mesh.tri ({ 0, 0, 0 }, { 0, 0, 0 }, { 1, 0, 0 }, 0xffffff);         // two equal corners
     mesh.tri ({ 0, 0, 0 }, { 0.01f, 0, 0 }, { 0, 0.01f, 0 }, 0xffffff); // 0.01 px^2 doubled: below the limit
     Raster raster (100, 100);
     birds3d::rasterise (mesh, {}, straightOn, raster.target());
@@ -250,7 +250,7 @@ TEST (SceneRasteriser, DegenerateTrianglesAreSkipped)
     }
 }
 
-TEST (SceneRasteriser, TrianglesOutsideTheImageAreClipped)
+TEST (SceneRasteriser, trianglesOutsideTheImageAreClipped)
 {
     birds3d::Mesh mesh;
     mesh.tri ({ -100, -100, 0 }, { 100, -100, 0 }, { 0, 100, 0 }, 0x406080);
@@ -260,7 +260,7 @@ TEST (SceneRasteriser, TrianglesOutsideTheImageAreClipped)
     EXPECT_EQ (raster.at (99, 99), litFacingViewer (0x406080));
 }
 
-TEST_F (SceneView, LookupIsByTrimmedScientificNameAndEnglishOnlyWhenItIsEmpty)
+TEST_F (SceneView, lookupIsByTrimmedScientificNameAndEnglishOnlyWhenItIsEmpty)
 {
     BirdScene scene;
     scene.setSpecies ("  Turdus migratorius \n", "");
@@ -273,7 +273,7 @@ TEST_F (SceneView, LookupIsByTrimmedScientificNameAndEnglishOnlyWhenItIsEmpty)
     EXPECT_EQ (scene.getProfile(), nullptr);
 }
 
-TEST_F (SceneView, TheLandscapeIsKeptWithinAHabitatAndRedrawnForAnother)
+TEST_F (SceneView, theLandscapeIsKeptWithinAHabitatAndRedrawnForAnother)
 {
     BirdScene scene;
     scene.setSize (300, 200);
@@ -298,13 +298,13 @@ TEST_F (SceneView, TheLandscapeIsKeptWithinAHabitatAndRedrawnForAnother)
     EXPECT_EQ (scene.getBackdrop().getWidth(), 320);
 }
 
-TEST_F (SceneView, TheBirdIsRenderedAtTheCappedSizeAndStandsInTheView)
+TEST_F (SceneView, theBirdIsRenderedAtTheCappedSizeAndStandsInTheView)
 {
     BirdScene scene;
     scene.setSize (300, 200);
     scene.setSpecies ("Turdus migratorius", "");
     juce::Image const view = paintedView (scene);
-    juce::Image const& bird = scene.getBirdImage();
+    const juce::Image& bird = scene.getBirdImage();
     ASSERT_EQ (bird.getWidth(), 420);
     ASSERT_EQ (bird.getHeight(), 280);
 
@@ -321,7 +321,7 @@ TEST_F (SceneView, TheBirdIsRenderedAtTheCappedSizeAndStandsInTheView)
     EXPECT_NE (view.getPixelAt (150, 120), juce::Colours::magenta);
 }
 
-TEST_F (SceneView, AnUnknownSpeciesShowsTheLandscapeOnly)
+TEST_F (SceneView, anUnknownSpeciesShowsTheLandscapeOnly)
 {
     BirdScene unknown;
     unknown.setSize (200, 140);
@@ -337,7 +337,7 @@ TEST_F (SceneView, AnUnknownSpeciesShowsTheLandscapeOnly)
     EXPECT_FALSE (samePixels (paintedView (robin), paintedView (empty)));
 }
 
-TEST_F (SceneView, AViewUnderTwoPixelsDrawsNothing)
+TEST_F (SceneView, aViewUnderTwoPixelsDrawsNothing)
 {
     for (auto [w, h] : { std::pair { 1, 80 }, std::pair { 80, 1 }, std::pair { 0, 0 } })
     {
@@ -352,22 +352,22 @@ TEST_F (SceneView, AViewUnderTwoPixelsDrawsNothing)
     }
 }
 
-TEST_F (SceneView, TheFirstActivityStepIsOneTwentyFourthOfASecond)
+TEST_F (SceneView, theFirstActivityStepIsOneTwentyFourthOfASecond)
 {
     BirdScene scene;
     scene.setActivity (1.0f, 0);
-    float const level = 1.0f - std::exp (-(1.0f / 24.0f) / 0.035f);
+    const float level = 1.0f - std::exp (-(1.0f / 24.0f) / 0.035f);
     EXPECT_NEAR (scene.getMotion().level, level, 1e-6f);
     EXPECT_NEAR (scene.getMotion().clock, (1.0 / 24.0) * (0.75 + 0.25 * level), 1e-7);
 }
 
-TEST_F (SceneView, ASingingBirdRisesFromItsRestHeight)
+TEST_F (SceneView, aSingingBirdRisesFromItsRestHeight)
 {
     SteppedScene scene;
     scene.setSize (300, 200);
     scene.setSpecies ("Turdus migratorius", "");
-    auto const& profile = *scene.getProfile();
-    auto const size = birds3d::renderSizeFor (300, 200);
+    const auto& profile = *scene.getProfile();
+    const auto size = birds3d::renderSizeFor (300, 200);
     birds3d::Camera const resting = birds3d::cameraFor (profile, scene.getMotion(), size);
     EXPECT_NEAR (resting.centreY, 0.78f * 280.0f - 0.96f * 0.39f * resting.scale, 1e-3f);
     for (int i = 0; i < 30; ++i)
@@ -399,7 +399,7 @@ ShadowMarks shadowOf (int plan, float level)
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 400; ++x)
         {
-            int const grey = image.getPixelAt (x, y).getGreen();
+            const int grey = image.getPixelAt (x, y).getGreen();
             marks.darker += grey < 0x80 ? 1 : 0;
             marks.brighter += grey > 0x80 ? 1 : 0;
             marks.darkest = std::min (marks.darkest, grey);
@@ -409,17 +409,17 @@ ShadowMarks shadowOf (int plan, float level)
 
 } // namespace
 
-TEST_F (SceneView, GroundBirdsCastAShadowThatFadesAndWadersARippleRing)
+TEST_F (SceneView, groundBirdsCastAShadowThatFadesAndWadersARippleRing)
 {
-    ShadowMarks const woodland = shadowOf (birds3d::Thrush, 0.0f);
+    const ShadowMarks woodland = shadowOf (birds3d::Thrush, 0.0f);
     EXPECT_EQ (woodland.darker + woodland.brighter, 0);
 
-    ShadowMarks const grassland = shadowOf (birds3d::Pipit, 0.0f);
+    const ShadowMarks grassland = shadowOf (birds3d::Pipit, 0.0f);
     EXPECT_GT (grassland.darker, 100);
     EXPECT_EQ (grassland.brighter, 0);
 
-    ShadowMarks const quietWader = shadowOf (birds3d::Flamingo, 0.0f);
-    ShadowMarks const flyingWader = shadowOf (birds3d::Flamingo, 1.0f);
+    const ShadowMarks quietWader = shadowOf (birds3d::Flamingo, 0.0f);
+    const ShadowMarks flyingWader = shadowOf (birds3d::Flamingo, 1.0f);
     EXPECT_GT (quietWader.darker, 100);
     EXPECT_GT (quietWader.brighter, 50); // the ripple ring
     EXPECT_EQ (flyingWader.brighter, 0);

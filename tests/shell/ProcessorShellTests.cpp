@@ -20,7 +20,7 @@ struct Shell : testing::Test
 };
 } // namespace
 
-TEST_F (Shell, the_identity_is_that_of_a_midi_played_instrument_with_one_unnamed_program)
+TEST_F (Shell, theIdentityIsThatOfAMidiPlayedInstrumentWithOneUnnamedProgram)
 {
     EXPECT_EQ (processor.getName(), "Zorvel Birds");
     EXPECT_TRUE (processor.acceptsMidi());
@@ -47,13 +47,15 @@ struct LayoutCase
     bool withOutputBus = true;
 };
 
-void PrintTo (const LayoutCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo (const LayoutCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class LayoutAcceptance : public testing::TestWithParam<LayoutCase>
-{
-};
+{};
 
-TEST_P (LayoutAcceptance, only_a_mono_or_stereo_output_without_input_is_accepted)
+TEST_P (LayoutAcceptance, onlyAMonoOrStereoOutputWithoutInputIsAccepted)
 {
     const juce::TemporaryFile languageFile (".txt");
     BirdsProcessor processor (languageFile.getFile(), twoBirds());
@@ -78,9 +80,11 @@ INSTANTIATE_TEST_SUITE_P (
                      LayoutCase { "quadraphonic output", Set::disabled(), Set::quadraphonic(), false },
                      LayoutCase { "discrete 2 channels", Set::disabled(), Set::discreteChannels (2), false },
                      LayoutCase { "no buses at all", {}, {}, false, false, false }),
-    [] (const auto& info) { return juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789").toStdString(); });
+    [] (const auto& info) {
+        return juce::String (info.param.what).retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789").toStdString();
+    });
 
-TEST_F (Shell, the_host_sees_fourteen_parameters_species_first_then_the_table_in_order)
+TEST_F (Shell, theHostSeesFourteenParametersSpeciesFirstThenTheTableInOrder)
 {
     struct Expected
     {
@@ -90,12 +94,18 @@ TEST_F (Shell, the_host_sees_fourteen_parameters_species_first_then_the_table_in
         int versionHint;
     };
     const Expected expected[] = {
-        { "gain", "Salida", 0, 1, 0.8f, 1 },         { "tone", "Tono", 0, 1, 1.0f, 1 },
-        { "drive", "Saturacion", 0, 1, 0, 1 },       { "echo", "Eco", 0, 1, 0, 1 },
-        { "space", "Espacio", 0, 1, 0, 1 },          { "vowel", "Vocal", 0, 1, 0.45f, 2 },
-        { "voice", "Carácter", 0, 1, 0.5f, 2 },      { "glide", "Portamento", 0, 2, 0, 2 },
-        { "vibrato", "Vibrato", 0, 1, 0, 2 },        { "time", "Tiempo de eco", 0.02f, 1.5f, 0.233f, 2 },
-        { "feedback", "Repeticiones", 0, 0.85f, 0.36f, 2 }, { "attack", "Ataque", 0.002f, 1, 0.002f, 2 },
+        { "gain", "Salida", 0, 1, 0.8f, 1 },
+        { "tone", "Tono", 0, 1, 1.0f, 1 },
+        { "drive", "Saturacion", 0, 1, 0, 1 },
+        { "echo", "Eco", 0, 1, 0, 1 },
+        { "space", "Espacio", 0, 1, 0, 1 },
+        { "vowel", "Vocal", 0, 1, 0.45f, 2 },
+        { "voice", "Carácter", 0, 1, 0.5f, 2 },
+        { "glide", "Portamento", 0, 2, 0, 2 },
+        { "vibrato", "Vibrato", 0, 1, 0, 2 },
+        { "time", "Tiempo de eco", 0.02f, 1.5f, 0.233f, 2 },
+        { "feedback", "Repeticiones", 0, 0.85f, 0.36f, 2 },
+        { "attack", "Ataque", 0.002f, 1, 0.002f, 2 },
         { "release", "Liberación", 0.005f, 3, 0.045f, 2 },
     };
 
@@ -123,13 +133,15 @@ TEST_F (Shell, the_host_sees_fourteen_parameters_species_first_then_the_table_in
         EXPECT_EQ (p->range.interval, 0.0f) << e.id;
         EXPECT_EQ (p->range.skew, 1.0f) << e.id;
         EXPECT_NEAR (p->get(), e.defaultValue, 1.0e-6) << e.id;
-        EXPECT_NEAR (p->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue()), e.defaultValue, 1.0e-6) << e.id;
+        EXPECT_NEAR (p->convertFrom0to1 (static_cast<juce::AudioProcessorParameter*> (p)->getDefaultValue()),
+                     e.defaultValue, 1.0e-6)
+            << e.id;
         EXPECT_EQ (p->getVersionHint(), e.versionHint) << e.id;
         EXPECT_EQ (p->getLabel(), "") << e.id;
     }
 }
 
-TEST (ShellSpecies, without_a_bank_the_only_choice_says_the_bank_is_absent)
+TEST (ShellSpecies, withoutABankTheOnlyChoiceSaysTheBankIsAbsent)
 {
     const juce::TemporaryFile languageFile (".txt");
     BirdsProcessor processor (languageFile.getFile(), std::make_shared<const BirdBank> (juce::File()));
@@ -147,7 +159,7 @@ TEST (ShellSpecies, without_a_bank_the_only_choice_says_the_bank_is_absent)
     EXPECT_EQ (species->getIndex(), 0);
 }
 
-TEST (ShellSpecies, a_bank_without_the_toucan_defaults_to_its_first_recording)
+TEST (ShellSpecies, aBankWithoutTheToucanDefaultsToItsFirstRecording)
 {
     const juce::TemporaryFile languageFile (".txt");
     BirdsProcessor processor (languageFile.getFile(), twoBirds ("pavo-cristatus"));
@@ -156,7 +168,7 @@ TEST (ShellSpecies, a_bank_without_the_toucan_defaults_to_its_first_recording)
     EXPECT_EQ (processor.getLoops().size(), 2u) << "one loop entry per recording";
 }
 
-TEST (ShellLifetime, many_processors_can_be_made_and_destroyed_in_any_order)
+TEST (ShellLifetime, manyProcessorsCanBeMadeAndDestroyedInAnyOrder)
 {
     const juce::TemporaryFile languageFile (".txt");
     auto bank = twoBirds();

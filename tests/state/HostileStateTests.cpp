@@ -42,10 +42,9 @@ void expectFiniteWhilePlaying (BirdsProcessor& processor)
 }
 
 class HostileState : public StateTest, public ::testing::WithParamInterface<const char*>
-{
-};
+{};
 
-TEST_P (HostileState, values_that_are_not_numbers_in_range_leave_every_parameter_usable_and_the_output_finite)
+TEST_P (HostileState, valuesThatAreNotNumbersInRangeLeaveEveryParameterUsableAndTheOutputFinite)
 {
     auto processor = makeProcessor();
     processor->prepareToPlay (48000.0, 128);
@@ -74,7 +73,7 @@ namespace
 {
 using HostileHost = statetests::StateTest;
 
-TEST_F (HostileHost, a_parameter_set_to_nan_by_the_host_plays_as_its_default_and_the_output_stays_finite)
+TEST_F (HostileHost, aParameterSetToNanByTheHostPlaysAsItsDefaultAndTheOutputStaysFinite)
 {
     auto processor = makeProcessor();
     processor->prepareToPlay (48000.0, 128);

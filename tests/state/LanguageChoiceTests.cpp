@@ -16,8 +16,15 @@ juce::MemoryBlock bytesOf (const juce::File& file)
 TEST_F (LanguageChoice, theLanguageFileChoosesTheLanguageOfANewInstance)
 {
     const std::pair<const char*, const char*> cases[] = {
-        { "en\n", "en" }, { "en\r\n", "en" }, { "  es-ES \r\n", "es-ES" }, { "pt_BR", "pt" },
-        { "zh-TW", "zh-Hant" }, { "nb", "no" }, { "\xef\xbb\xbf" "fr-CA", "fr-CA" },
+        { "en\n", "en" },
+        { "en\r\n", "en" },
+        { "  es-ES \r\n", "es-ES" },
+        { "pt_BR", "pt" },
+        { "zh-TW", "zh-Hant" },
+        { "nb", "no" },
+        { "\xef\xbb\xbf"
+          "fr-CA",
+          "fr-CA" },
     };
     for (const auto& [content, route] : cases)
     {

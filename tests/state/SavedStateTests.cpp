@@ -7,8 +7,8 @@ namespace
 {
 using namespace statetests;
 
-const char* const floatIds[] = { "gain", "tone", "drive", "echo", "space", "vowel", "voice",
-                                 "glide", "vibrato", "time", "feedback", "attack", "release" };
+const char* const floatIds[] = { "gain",  "tone",    "drive", "echo",     "space",  "vowel",  "voice",
+                                 "glide", "vibrato", "time",  "feedback", "attack", "release" };
 
 // Values inside every range and away from every default.
 void setDistinctValues (BirdsProcessor& processor)
@@ -187,8 +187,12 @@ TEST_F (SavedState, anOlderStateRestoresTheLaterControlsToTheirDefaults)
     auto processor = makeProcessor();
     setDistinctValues (*processor);
     restore (*processor, handMadeState ("ZorvelBirds", {},
-                                        { { "gain", 0.4 }, { "tone", 0.6 }, { "drive", 0.1 }, { "echo", 0.2 },
-                                          { "space", 0.3 }, { "species", 1.0 } }));
+                                        { { "gain", 0.4 },
+                                          { "tone", 0.6 },
+                                          { "drive", 0.1 },
+                                          { "echo", 0.2 },
+                                          { "space", 0.3 },
+                                          { "species", 1.0 } }));
     EXPECT_FLOAT_EQ (valueOf (*processor, "gain"), 0.4f);
     EXPECT_FLOAT_EQ (valueOf (*processor, "tone"), 0.6f);
     EXPECT_FLOAT_EQ (valueOf (*processor, "space"), 0.3f);

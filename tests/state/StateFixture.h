@@ -11,9 +11,8 @@
 
 namespace statetests
 {
-inline std::shared_ptr<const BirdBank> threeBirds (std::vector<juce::String> ids = { "turdus-migratorius",
-                                                                                    "ramphastos-toco",
-                                                                                    "pavo-cristatus" })
+inline std::shared_ptr<const BirdBank> threeBirds (std::vector<juce::String> ids = {
+                                                       "turdus-migratorius", "ramphastos-toco", "pavo-cristatus" })
 {
     std::vector<testbanks::Entry> entries;
     for (const auto& id : ids)
@@ -21,7 +20,10 @@ inline std::shared_ptr<const BirdBank> threeBirds (std::vector<juce::String> ids
     return testbanks::make (entries);
 }
 
-inline int languageIndexOf (const char* code) { return BirdsLanguages::get().indexFor (code); }
+inline int languageIndexOf (const char* code)
+{
+    return BirdsLanguages::get().indexFor (code);
+}
 
 // Counts the host notifications a processor sends about state outside its parameters.
 struct HostDisplayWatcher : juce::AudioProcessorListener
@@ -43,7 +45,8 @@ class StateTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI gui;
     juce::File folder = juce::File::createTempFile ("birds-state");
-    juce::File languageFile = folder.getChildFile ("Plovek Company").getChildFile ("Zorvel Birds").getChildFile ("language.txt");
+    juce::File languageFile
+        = folder.getChildFile ("Plovek Company").getChildFile ("Zorvel Birds").getChildFile ("language.txt");
 
     void TearDown() override { folder.deleteRecursively(); }
 

@@ -93,8 +93,8 @@ inline void write (const juce::File& file, const std::vector<Entry>& entries, co
         }
     }
     const auto text = catalogue.isNotEmpty() ? catalogue : juce::JSON::toString (juce::var (items));
-    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0,
-                      "catalog.json", juce::Time::getCurrentTime());
+    builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), 0, "catalog.json",
+                      juce::Time::getCurrentTime());
     file.deleteFile();
     juce::FileOutputStream out (file);
     builder.writeToStream (out, nullptr);

@@ -46,7 +46,7 @@ void expectDrawable (const juce::String& text, const Style& style, const juce::S
 }
 } // namespace
 
-TEST (LanguageCoverage, EveryLanguagesOwnNameAndTextsHaveGlyphs)
+TEST (LanguageCoverage, everyLanguagesOwnNameAndTextsHaveGlyphs)
 {
     auto list = languages();
     if (list.empty())
@@ -68,7 +68,7 @@ TEST (LanguageCoverage, EveryLanguagesOwnNameAndTextsHaveGlyphs)
     std::cout << "[ checked  ] " << list.size() << " languages, " << texts / 2 << " texts in plain and bold\n";
 }
 
-TEST (LanguageCoverage, EverySpeciesNameInEveryLanguageHasGlyphs)
+TEST (LanguageCoverage, everySpeciesNameInEveryLanguageHasGlyphs)
 {
     auto list = languages();
     auto names = readDocument ("bird-names.json");

@@ -30,7 +30,7 @@ bool endsWithEllipsis (const ShapedLine& line, bool rightToLeft)
 }
 } // namespace
 
-TEST (Layout, DrawnInkLiesInsideTheMeasuredWidth)
+TEST (Layout, drawnInkLiesInsideTheMeasuredWidth)
 {
     constexpr float margin = 30.0f;
     for (auto& s : birdsTextSamples::samples)
@@ -53,14 +53,14 @@ TEST (Layout, DrawnInkLiesInsideTheMeasuredWidth)
         }
 }
 
-TEST (Layout, ParagraphsSplitAtEveryKindOfLineBreak)
+TEST (Layout, paragraphsSplitAtEveryKindOfLineBreak)
 {
     auto parts = paragraphsOf (utf8 (u8"a\nb\r\nc\rd\u2028e"));
     EXPECT_EQ (parts.joinIntoString ("|"), "a|b|c|d|e");
     EXPECT_EQ (paragraphsOf ("one").size(), 1);
 }
 
-TEST (Layout, ExplicitLinesStackDownwardsAndTakeTheJustification)
+TEST (Layout, explicitLinesStackDownwardsAndTakeTheJustification)
 {
     auto style = sans (15.0f, false);
     auto block = layoutLines ("Output\nEnvelope", style, juce::Justification::right, 200.0f);
@@ -71,7 +71,7 @@ TEST (Layout, ExplicitLinesStackDownwardsAndTakeTheJustification)
         EXPECT_NEAR (l.x + l.line->width, 200.0f, 0.001f);
 }
 
-TEST (Layout, FittedTextThatFitsIsDrawnAtFullWidth)
+TEST (Layout, fittedTextThatFitsIsDrawnAtFullWidth)
 {
     auto style = sans (15.0f, false);
     auto width = textWidth ("Reverb", style);
@@ -82,7 +82,7 @@ TEST (Layout, FittedTextThatFitsIsDrawnAtFullWidth)
     EXPECT_NEAR (block.lines[0].baseline, 2.5f + block.lines[0].line->ascent, 0.001f);
 }
 
-TEST (Layout, FittedTextIsSqueezedBeforeItIsShortened)
+TEST (Layout, fittedTextIsSqueezedBeforeItIsShortened)
 {
     auto style = sans (15.0f, false);
     auto text = juce::String ("Realimentación");
@@ -100,7 +100,7 @@ TEST (Layout, FittedTextIsSqueezedBeforeItIsShortened)
     EXPECT_GE (line.horizontalScale, 0.7f - 0.001f);
 }
 
-TEST (Layout, RightToLeftTextIsShortenedAtItsLeftEnd)
+TEST (Layout, rightToLeftTextIsShortenedAtItsLeftEnd)
 {
     auto style = sans (15.0f, false).withDirection (Direction::rightToLeft);
     auto text = utf8 (u8"استخدم مفاتيح الأسهم للضبط");
@@ -112,10 +112,11 @@ TEST (Layout, RightToLeftTextIsShortenedAtItsLeftEnd)
     EXPECT_NEAR (block.lines[0].x + line.width, 60.0f, 0.001f);
 }
 
-TEST (Layout, FittedTextWrapsIntoAtMostTheAllowedLines)
+TEST (Layout, fittedTextWrapsIntoAtMostTheAllowedLines)
 {
     auto style = sans (12.0f, false);
-    auto text = juce::String ("Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End for the limits.");
+    auto text = juce::String (
+        "Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End for the limits.");
     auto& three = layoutFitted (text, style, 160, 60, juce::Justification::centred, 3, 0);
     EXPECT_EQ (three.lines.size(), 3u);
     for (auto& l : three.lines)
@@ -128,7 +129,7 @@ TEST (Layout, FittedTextWrapsIntoAtMostTheAllowedLines)
     EXPECT_EQ (one.lines.size(), 1u);
 }
 
-TEST (Layout, ExplicitBreaksBecomeLinesWhenThereIsRoom)
+TEST (Layout, explicitBreaksBecomeLinesWhenThereIsRoom)
 {
     auto style = sans (12.0f, false);
     auto& block = layoutFitted ("Delay\ntime", style, 100, 40, juce::Justification::centred, 2, 0);
@@ -139,7 +140,7 @@ TEST (Layout, ExplicitBreaksBecomeLinesWhenThereIsRoom)
     EXPECT_EQ (joined.lines[0].line->glyphs.size(), 10u);
 }
 
-TEST (Layout, CjkTextWrapsBetweenCharacters)
+TEST (Layout, cjkTextWrapsBetweenCharacters)
 {
     auto style = sans (14.0f, false).withLanguage ("ja");
     auto& block = layoutFitted (utf8 (u8"矢印キーで調整します。Shiftで大きく動かします。"), style, 120, 60,
@@ -149,16 +150,17 @@ TEST (Layout, CjkTextWrapsBetweenCharacters)
         EXPECT_LE (l.line->width, 120.001f);
 }
 
-TEST (Layout, WrappedLinesKeepTheirParagraphsDirection)
+TEST (Layout, wrappedLinesKeepTheirParagraphsDirection)
 {
     auto style = sans (14.0f, false);
-    auto& block = layoutFitted (utf8 (u8"مفتاح Shift لخطوات أكبر"), style, 45, 100, juce::Justification::centredRight, 6, 1.0f);
+    auto& block = layoutFitted (utf8 (u8"مفتاح Shift لخطوات أكبر"), style, 45, 100, juce::Justification::centredRight,
+                                6, 1.0f);
     ASSERT_EQ (block.lines.size(), 4u);
     for (auto& l : block.lines)
         EXPECT_TRUE (l.line->rightToLeft);
 }
 
-TEST (Layout, TheLastAllowedLineTakesAllTheRestOfTheText)
+TEST (Layout, theLastAllowedLineTakesAllTheRestOfTheText)
 {
     auto style = sans (14.0f, false);
     auto& block = layoutFitted ("Delay\ntime\nfeedback", style, 300, 40, juce::Justification::centredLeft, 2, 0.1f);
@@ -167,7 +169,7 @@ TEST (Layout, TheLastAllowedLineTakesAllTheRestOfTheText)
     EXPECT_EQ (block.lines[1].line->glyphs.size(), juce::String ("time feedback").length());
 }
 
-TEST (Layout, TibetanTextWrapsAfterItsSyllableMarks)
+TEST (Layout, tibetanTextWrapsAfterItsSyllableMarks)
 {
     auto style = sans (14.0f, false).withLanguage ("bo");
     auto text = utf8 (u8"སྙོམ་སྒྲིག་བྱེད་པར་མདའ་རྟགས་ལྡེ་མིག་བཀོལ།");
@@ -177,7 +179,7 @@ TEST (Layout, TibetanTextWrapsAfterItsSyllableMarks)
         EXPECT_LE (l.line->width, 90.001f);
 }
 
-TEST (Layout, DrawFittedTextPutsTheInkWhereTheJustificationSays)
+TEST (Layout, drawFittedTextPutsTheInkWhereTheJustificationSays)
 {
     auto style = sans (16.0f, true);
     for (auto justification : { juce::Justification::centredLeft, juce::Justification::centredRight })

@@ -7,9 +7,9 @@ namespace birdsTextSamples
 struct Sample
 {
     const char* route;
-    const char* script;       // what the sample is written in
-    const char* text;         // UTF-8
-    const char* family;       // the face its letters must come from
+    const char* script; // what the sample is written in
+    const char* text;   // UTF-8
+    const char* family; // the face its letters must come from
 };
 
 // clang-format off
@@ -51,11 +51,33 @@ inline const Sample samples[] = {
 
 // The 27 interface texts of one language, in English, for timing when no documents are at hand.
 inline const char* const englishTexts[] = {
-    "Language", "Vowel", "Voice character", "Glide", "Vibrato", "Attack", "Release", "Delay", "Delay time",
-    "Feedback", "Volume", "Saturation", "Reverb", "Effects", "Output", "Listen", "MIDI note", "Species",
-    "No species available", "Hold to hear the bird.", "MIDI keyboard",
-    "Use the arrow keys or drag to change the note (X) and timbre (Y). Hold Space to play.", "Voice", "Envelope",
-    "Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End for the limits. Double-click to reset.",
-    "Timbre", "XY pad"
+    "Language",
+    "Vowel",
+    "Voice character",
+    "Glide",
+    "Vibrato",
+    "Attack",
+    "Release",
+    "Delay",
+    "Delay time",
+    "Feedback",
+    "Volume",
+    "Saturation",
+    "Reverb",
+    "Effects",
+    "Output",
+    "Listen",
+    "MIDI note",
+    "Species",
+    "No species available",
+    "Hold to hear the bird.",
+    "MIDI keyboard",
+    "Use the arrow keys or drag to change the note (X) and timbre (Y). Hold Space to play.",
+    "Voice",
+    "Envelope",
+    "Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End for the limits. Double-click to "
+    "reset.",
+    "Timbre",
+    "XY pad"
 };
 } // namespace birdsTextSamples

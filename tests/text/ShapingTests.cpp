@@ -44,7 +44,7 @@ bool drawnRightToLeft (const ShapedLine& line)
 }
 } // namespace
 
-TEST (Shaping, ArabicWordJoinsItsLettersAndRunsRightToLeft)
+TEST (Shaping, arabicWordJoinsItsLettersAndRunsRightToLeft)
 {
     auto word = shaped (u8"سلام");
     ASSERT_EQ (word->missingGlyphs, 0);
@@ -64,7 +64,7 @@ TEST (Shaping, ArabicWordJoinsItsLettersAndRunsRightToLeft)
     EXPECT_GT (glyphOfCluster (*word, 0).x, glyphOfCluster (*word, 3).x);
 }
 
-TEST (Shaping, HebrewFirstLetterIsDrawnRightmost)
+TEST (Shaping, hebrewFirstLetterIsDrawnRightmost)
 {
     auto word = shaped (u8"שלום");
     ASSERT_EQ (word->missingGlyphs, 0);
@@ -74,7 +74,7 @@ TEST (Shaping, HebrewFirstLetterIsDrawnRightmost)
         EXPECT_LE (g.x, first.x);
 }
 
-TEST (Shaping, DevanagariVowelSignIBeforeItsConsonantIsDrawnFirst)
+TEST (Shaping, devanagariVowelSignIBeforeItsConsonantIsDrawnFirst)
 {
     auto ki = shaped (u8"कि");
     ASSERT_EQ (ki->missingGlyphs, 0);
@@ -82,18 +82,18 @@ TEST (Shaping, DevanagariVowelSignIBeforeItsConsonantIsDrawnFirst)
     auto ka = nominalGlyph (ki->glyphs.front().face, 0x0915);
     auto sorted = ki->glyphs;
     std::sort (sorted.begin(), sorted.end(), [] (auto& a, auto& b) { return a.x < b.x; });
-    EXPECT_NE (sorted[0].glyph, ka);   // the i-matra, left of …
-    EXPECT_EQ (sorted[1].glyph, ka);   // … the consonant it follows in memory
+    EXPECT_NE (sorted[0].glyph, ka); // the i-matra, left of …
+    EXPECT_EQ (sorted[1].glyph, ka); // … the consonant it follows in memory
 }
 
-TEST (Shaping, DevanagariKaViramaSsaFormsAConjunct)
+TEST (Shaping, devanagariKaViramaSsaFormsAConjunct)
 {
     auto ksha = shaped (u8"क्ष");
     EXPECT_EQ (ksha->missingGlyphs, 0);
     EXPECT_LT (ksha->glyphs.size(), 3u);
 }
 
-TEST (Shaping, HanCharactersTakeTheFaceOfTheLanguagesRegion)
+TEST (Shaping, hanCharactersTakeTheFaceOfTheLanguagesRegion)
 {
     struct Case
     {
@@ -111,7 +111,7 @@ TEST (Shaping, HanCharactersTakeTheFaceOfTheLanguagesRegion)
     }
 }
 
-TEST (Shaping, RegionalCjkFacesAreFacesOfOneCollectionFile)
+TEST (Shaping, regionalCjkFacesAreFacesOfOneCollectionFile)
 {
     auto traditional = shaped (u8"中文", sans (20.0f, false).withLanguage ("zh-Hant"))->glyphs.front().face;
     auto japanese = shaped (u8"中文", sans (20.0f, false).withLanguage ("ja"))->glyphs.front().face;
@@ -120,13 +120,13 @@ TEST (Shaping, RegionalCjkFacesAreFacesOfOneCollectionFile)
     EXPECT_NE (traditional->index(), japanese->index());
 }
 
-TEST (Shaping, KanaOrHangulInTheTextPickTheirFaceWithoutALanguage)
+TEST (Shaping, kanaOrHangulInTheTextPickTheirFaceWithoutALanguage)
 {
     EXPECT_EQ (shaped (u8"日本語のテキスト")->glyphs.front().face->family(), "Noto Sans CJK JP");
     EXPECT_EQ (shaped (u8"韓國 한국어")->glyphs.front().face->family(), "Noto Sans CJK KR");
 }
 
-TEST (Shaping, LatinExtendedLettersNeedNoBox)
+TEST (Shaping, latinExtendedLettersNeedNoBox)
 {
     auto line = shaped (u8"ɛ ŋ ṣ Ɔ ɖ ẹ ọ ǹ");
     EXPECT_EQ (line->missingGlyphs, 0);
@@ -137,7 +137,7 @@ TEST (Shaping, LatinExtendedLettersNeedNoBox)
     }
 }
 
-TEST (Shaping, LatinBeforeArabicReadsFromTheRightInARightToLeftParagraph)
+TEST (Shaping, latinBeforeArabicReadsFromTheRightInARightToLeftParagraph)
 {
     // "Y", space, middle dot, space, then an Arabic word; code points 0 … 8.
     auto text = u8"Y · توقيت";
@@ -146,29 +146,29 @@ TEST (Shaping, LatinBeforeArabicReadsFromTheRightInARightToLeftParagraph)
     auto& y = glyphOfCluster (*rtl, 0);
     auto& dot = glyphOfCluster (*rtl, 2);
     for (auto& g : rtl->glyphs)
-        EXPECT_LE (g.x, y.x);                       // Y is read first: rightmost
+        EXPECT_LE (g.x, y.x); // Y is read first: rightmost
     for (auto& g : rtl->glyphs)
     {
         if (g.cluster >= 4)
         {
-            EXPECT_LT (g.x, dot.x);                 // the Arabic word comes after the dot, to its left
+            EXPECT_LT (g.x, dot.x); // the Arabic word comes after the dot, to its left
         }
     }
     EXPECT_GT (glyphOfCluster (*rtl, 4).x, glyphOfCluster (*rtl, 8).x); // and runs right to left itself
 
     auto automatic = shaped (text);
-    EXPECT_FALSE (automatic->rightToLeft);          // the first strong letter is Latin
+    EXPECT_FALSE (automatic->rightToLeft); // the first strong letter is Latin
     EXPECT_EQ (automatic->glyphs.front().cluster, 0);
 }
 
-TEST (Shaping, ParagraphDirectionFollowsTheFirstStrongLetter)
+TEST (Shaping, paragraphDirectionFollowsTheFirstStrongLetter)
 {
     EXPECT_TRUE (shaped (u8"(توقيت) Y")->rightToLeft);
     EXPECT_FALSE (shaped (u8"(Y) توقيت")->rightToLeft);
     EXPECT_TRUE (shaped (u8"Y", sans (20.0f, false).withDirection (Direction::rightToLeft))->rightToLeft);
 }
 
-TEST (Shaping, EveryScriptSampleResolvesInItsOwnFace)
+TEST (Shaping, everyScriptSampleResolvesInItsOwnFace)
 {
     for (auto& s : birdsTextSamples::samples)
     {
@@ -187,7 +187,7 @@ TEST (Shaping, EveryScriptSampleResolvesInItsOwnFace)
     }
 }
 
-TEST (Shaping, BoldIsWiderThanPlainAndSerifItalicIsItsOwnFace)
+TEST (Shaping, boldIsWiderThanPlainAndSerifItalicIsItsOwnFace)
 {
     EXPECT_GT (shaped ("Saturation", sans (20.0f, true))->width, shaped ("Saturation", sans (20.0f, false))->width);
     auto italic = shaped ("Ramphastos toco", serifItalic (20.0f));
@@ -195,7 +195,7 @@ TEST (Shaping, BoldIsWiderThanPlainAndSerifItalicIsItsOwnFace)
     EXPECT_NE (italic->glyphs.front().face->file(), shaped ("R")->glyphs.front().face->file());
 }
 
-TEST (Shaping, ExtraKerningSpacesLettersButNotArabicJoins)
+TEST (Shaping, extraKerningSpacesLettersButNotArabicJoins)
 {
     auto style = sans (20.0f, false);
     auto spaced = style.withExtraKerning (0.1f);
@@ -203,7 +203,7 @@ TEST (Shaping, ExtraKerningSpacesLettersButNotArabicJoins)
     EXPECT_FLOAT_EQ (shaped (u8"سلام", spaced)->width, shaped (u8"سلام", style)->width);
 }
 
-TEST (Shaping, LineHeightIsTheStylesHeightWhateverTheScript)
+TEST (Shaping, lineHeightIsTheStylesHeightWhateverTheScript)
 {
     for (auto* text : { "Volume", u8"音量", u8"སྒྲ་ཚད།", u8"ध्वनि" })
     {
@@ -212,7 +212,7 @@ TEST (Shaping, LineHeightIsTheStylesHeightWhateverTheScript)
     }
 }
 
-TEST (Shaping, TheSameTextAndStyleComeFromTheCache)
+TEST (Shaping, theSameTextAndStyleComeFromTheCache)
 {
     auto a = shapedLine ("Reverb", sans (13.0f, false));
     auto b = shapedLine ("Reverb", sans (13.0f, false));
@@ -224,7 +224,7 @@ TEST (Shaping, TheSameTextAndStyleComeFromTheCache)
     EXPECT_NE (shapedLine ("Reverb", sans (13.0f, false)).get(), a.get());
 }
 
-TEST (Shaping, EmptyTextHasNoGlyphsAndNoWidth)
+TEST (Shaping, emptyTextHasNoGlyphsAndNoWidth)
 {
     auto line = shapedLine ({}, sans (13.0f, false));
     EXPECT_TRUE (line->glyphs.empty());
@@ -232,7 +232,7 @@ TEST (Shaping, EmptyTextHasNoGlyphsAndNoWidth)
     EXPECT_TRUE (line->outline().isEmpty());
 }
 
-TEST (Shaping, BaseLettersOfEveryScriptStandAboutAsTallAsLatinCapitals)
+TEST (Shaping, baseLettersOfEveryScriptStandAboutAsTallAsLatinCapitals)
 {
     auto top = [] (const char* letter) { return -shaped (letter, sans (100.0f, false))->outline().getBounds().getY(); };
     auto capital = top ("H");

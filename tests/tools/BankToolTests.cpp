@@ -87,9 +87,8 @@ juce::String csvCatalogue()
 {
     juce::String text = "id,name,scientific,attribution,license,source,modifications,file\r\n";
     for (const auto& f : fixtures)
-        text << f.id << ",\"Name, " << f.id << "\",Scientific " << f.id
-             << ",\"" << attribution().replace ("\"", "\"\"") << "\",CC-BY-4.0,field notebook " << f.id << ",trimmed,"
-             << f.file << "\r\n";
+        text << f.id << ",\"Name, " << f.id << "\",Scientific " << f.id << ",\"" << attribution().replace ("\"", "\"\"")
+             << "\",CC-BY-4.0,field notebook " << f.id << ",trimmed," << f.file << "\r\n";
     return text;
 }
 
@@ -176,7 +175,7 @@ void expectRoundTrip (const juce::File& bank)
 }
 } // namespace
 
-TEST_F (Recordings, a_bank_built_from_a_csv_catalogue_of_mixed_formats_loads_with_every_field)
+TEST_F (Recordings, aBankBuiltFromACsvCatalogueOfMixedFormatsLoadsWithEveryField)
 {
     const auto bank = folder.getChildFile ("out/csv.bank");
     bank.getParentDirectory().createDirectory();
@@ -186,7 +185,7 @@ TEST_F (Recordings, a_bank_built_from_a_csv_catalogue_of_mixed_formats_loads_wit
     expectRoundTrip (bank);
 }
 
-TEST_F (Recordings, a_bank_built_from_a_json_catalogue_loads_with_every_field)
+TEST_F (Recordings, aBankBuiltFromAJsonCatalogueLoadsWithEveryField)
 {
     const auto bank = folder.getChildFile ("json.bank");
     const auto result = build (write ("catalogue.json", jsonCatalogue()), bank);
@@ -194,7 +193,7 @@ TEST_F (Recordings, a_bank_built_from_a_json_catalogue_loads_with_every_field)
     expectRoundTrip (bank);
 }
 
-TEST_F (Recordings, rebuilding_the_same_recordings_gives_the_same_bytes)
+TEST_F (Recordings, rebuildingTheSameRecordingsGivesTheSameBytes)
 {
     const auto catalogue = write ("catalogue.csv", csvCatalogue());
     const auto first = folder.getChildFile ("first.bank"), second = folder.getChildFile ("second.bank");
@@ -206,13 +205,14 @@ TEST_F (Recordings, rebuilding_the_same_recordings_gives_the_same_bytes)
     EXPECT_TRUE (a == b);
 }
 
-TEST_F (Recordings, list_shows_each_recording_with_its_length_rate_and_credit)
+TEST_F (Recordings, listShowsEachRecordingWithItsLengthRateAndCredit)
 {
     const auto bank = folder.getChildFile ("listed.bank");
     ASSERT_EQ (build (write ("catalogue.csv", csvCatalogue()), bank).exitCode, 0);
     const auto result = toolrun::run ({ BIRDS_BANK_TOOL, "list", bank.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.output;
-    EXPECT_TRUE (result.output.contains ("flac-mono  \"Name, flac-mono\"  (Scientific flac-mono)  0.50 s, 22050 frames, 44100 Hz"))
+    EXPECT_TRUE (result.output.contains (
+        "flac-mono  \"Name, flac-mono\"  (Scientific flac-mono)  0.50 s, 22050 frames, 44100 Hz"))
         << result.output;
     EXPECT_TRUE (result.output.contains ("CC-BY-4.0 | field notebook wav-quad | trimmed")) << result.output;
     EXPECT_TRUE (result.output.contains ("7 recordings")) << result.output;
@@ -222,29 +222,64 @@ TEST_F (Recordings, list_shows_each_recording_with_its_length_rate_and_credit)
 struct Refusal
 {
     const char* name;
-    const char* catalogue;         // rows after the header "id,name,file"
-    const char* specialFile;       // a fixture written for this case ("" for none)
+    const char* catalogue;   // rows after the header "id,name,file"
+    const char* specialFile; // a fixture written for this case ("" for none)
     double specialRate;
     int specialFrames;
     int specialChannels;
-    const char* expected[2];       // texts the one error line contains
+    const char* expected[2]; // texts the one error line contains
 };
 
 const Refusal refusals[] = {
-    { "duplicate id", "a,A,wav-mono.wav\nb,B,aiff-mono.aiff\na,C,wav-stereo.wav\n", "", 0, 0, 0,
+    { "duplicate id",
+      "a,A,wav-mono.wav\nb,B,aiff-mono.aiff\na,C,wav-stereo.wav\n",
+      "",
+      0,
+      0,
+      0,
       { "row 4 (id \"a\")", "already used by row 2" } },
-    { "missing file", "a,A,wav-mono.wav\nb,B,absent.wav\n", "", 0, 0, 0, { "row 3 (id \"b\")", "recording not found" } },
-    { "one frame", "a,A,wav-mono.wav\nb,B,special.wav\n", "special.wav", 48000, 1, 1, { "row 3 (id \"b\")", "too short: 1 frame;" } },
-    { "too long", "a,A,special.wav\n", "special.wav", 8000, 11520001, 1, { "row 2 (id \"a\")", "too long: 11520001 frames" } },
-    { "7999 Hz", "a,A,special.wav\n", "special.wav", 7999, 100, 1, { "row 2 (id \"a\")", "7999 Hz; the lowest rate is 8000 Hz" } },
-    { "not audio", "a,A,notes.wav\n", "notes.wav", 0, 0, 0, { "row 2 (id \"a\")", "is not a WAV, FLAC, Ogg Vorbis or AIFF file" } },
+    { "missing file",
+      "a,A,wav-mono.wav\nb,B,absent.wav\n",
+      "",
+      0,
+      0,
+      0,
+      { "row 3 (id \"b\")", "recording not found" } },
+    { "one frame",
+      "a,A,wav-mono.wav\nb,B,special.wav\n",
+      "special.wav",
+      48000,
+      1,
+      1,
+      { "row 3 (id \"b\")", "too short: 1 frame;" } },
+    { "too long",
+      "a,A,special.wav\n",
+      "special.wav",
+      8000,
+      11520001,
+      1,
+      { "row 2 (id \"a\")", "too long: 11520001 frames" } },
+    { "7999 Hz",
+      "a,A,special.wav\n",
+      "special.wav",
+      7999,
+      100,
+      1,
+      { "row 2 (id \"a\")", "7999 Hz; the lowest rate is 8000 Hz" } },
+    { "not audio",
+      "a,A,notes.wav\n",
+      "notes.wav",
+      0,
+      0,
+      0,
+      { "row 2 (id \"a\")", "is not a WAV, FLAC, Ogg Vorbis or AIFF file" } },
     { "short row", "a,A,wav-mono.wav\nb,B\n", "", 0, 0, 0, { "row 3", "2 fields, but the header has 3" } },
     { "no id", ",A,wav-mono.wav\n", "", 0, 0, 0, { "row 2", "no id" } },
     { "no name", "a,,wav-mono.wav\n", "", 0, 0, 0, { "row 2 (id \"a\")", "no name" } },
     { "empty catalogue", "", "", 0, 0, 0, { "lists no recordings", "" } },
 };
 
-TEST_F (Recordings, build_refuses_what_the_plugin_would_refuse_naming_the_row_and_writes_nothing)
+TEST_F (Recordings, buildRefusesWhatThePluginWouldRefuseNamingTheRowAndWritesNothing)
 {
     for (const auto& r : refusals)
     {
@@ -266,7 +301,7 @@ TEST_F (Recordings, build_refuses_what_the_plugin_would_refuse_naming_the_row_an
     }
 }
 
-TEST_F (Recordings, build_fails_with_one_line_on_bad_paths_and_catalogues)
+TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
 {
     const auto catalogue = write ("catalogue.csv", csvCatalogue());
     struct Case
@@ -276,9 +311,11 @@ TEST_F (Recordings, build_fails_with_one_line_on_bad_paths_and_catalogues)
         const char* expected;
     };
     const Case cases[] = {
-        { "unwritable output", { folder.getFullPathName(), catalogue.getFullPathName(), "/nonexistent-folder/x.bank" },
+        { "unwritable output",
+          { folder.getFullPathName(), catalogue.getFullPathName(), "/nonexistent-folder/x.bank" },
           "the folder /nonexistent-folder does not exist" },
-        { "missing catalogue", { folder.getFullPathName(), folder.getChildFile ("absent.csv").getFullPathName(), "x.bank" },
+        { "missing catalogue",
+          { folder.getFullPathName(), folder.getChildFile ("absent.csv").getFullPathName(), "x.bank" },
           "catalogue not found" },
         { "catalogue not an array",
           { folder.getFullPathName(), write ("object.json", "{\"id\": \"a\"}").getFullPathName(), "x.bank" },
@@ -286,7 +323,8 @@ TEST_F (Recordings, build_fails_with_one_line_on_bad_paths_and_catalogues)
         { "catalogue without the file column",
           { folder.getFullPathName(), write ("columns.csv", "id,name\na,A\n").getFullPathName(), "x.bank" },
           "must name at least the columns id, name and file" },
-        { "missing recordings folder", { "/nonexistent-recordings", catalogue.getFullPathName(), "x.bank" },
+        { "missing recordings folder",
+          { "/nonexistent-recordings", catalogue.getFullPathName(), "x.bank" },
           "the recordings folder does not exist" },
         { "wrong argument count", { folder.getFullPathName() }, "expected 3 arguments, got 1" },
     };
@@ -304,7 +342,7 @@ TEST_F (Recordings, build_fails_with_one_line_on_bad_paths_and_catalogues)
 }
 
 // check: broken banks, each with the fault in its second entry, and the words that name it.
-TEST (BankCheck, names_the_entry_and_the_fault_of_a_bank_the_plugin_would_load_empty)
+TEST (BankCheck, namesTheEntryAndTheFaultOfABankThePluginWouldLoadEmpty)
 {
     struct Case
     {
@@ -314,13 +352,21 @@ TEST (BankCheck, names_the_entry_and_the_fault_of_a_bank_the_plugin_would_load_e
         const char* expected;
     };
     const Case cases[] = {
-        { "missing entry", [] (testbanks::Entry& e) { e.writeWav = false; }, {},
+        { "missing entry",
+          [] (testbanks::Entry& e) { e.writeWav = false; },
+          {},
           "error: entry 2 (id \"b\"): the archive has no entry \"b.wav\"" },
-        { "stereo WAV", [] (testbanks::Entry& e) { e.channels = 2; }, {},
+        { "stereo WAV",
+          [] (testbanks::Entry& e) { e.channels = 2; },
+          {},
           "error: entry 2 (id \"b\"): 2 channels; a recording must be mono" },
-        { "1-frame WAV", [] (testbanks::Entry& e) { e.samples.resize (1); }, {},
+        { "1-frame WAV",
+          [] (testbanks::Entry& e) { e.samples.resize (1); },
+          {},
           "error: entry 2 (id \"b\"): 1 frame; a recording needs at least 2" },
-        { "7999 Hz", [] (testbanks::Entry& e) { e.sampleRate = 7999.0; }, {},
+        { "7999 Hz",
+          [] (testbanks::Entry& e) { e.sampleRate = 7999.0; },
+          {},
           "error: entry 2 (id \"b\"): sampled at 7999 Hz; the lowest rate is 8000 Hz" },
         { "catalogue not an array", [] (testbanks::Entry&) {}, "{\"filename\": \"a.wav\"}",
           "error: \"catalog.json\" is an object, not an array of recordings" },
@@ -340,7 +386,7 @@ TEST (BankCheck, names_the_entry_and_the_fault_of_a_bank_the_plugin_would_load_e
     }
 }
 
-TEST (BankCheck, names_a_file_that_is_not_a_zip_archive)
+TEST (BankCheck, namesAFileThatIsNotAZipArchive)
 {
     juce::TemporaryFile bank (".bank");
     bank.getFile().replaceWithText ("RIFF and nothing else");
@@ -349,7 +395,7 @@ TEST (BankCheck, names_a_file_that_is_not_a_zip_archive)
     EXPECT_TRUE (result.output.contains ("error: not a ZIP archive")) << result.output;
 }
 
-TEST (BankCheck, passes_a_good_bank_and_only_warns_about_what_does_not_empty_it)
+TEST (BankCheck, passesAGoodBankAndOnlyWarnsAboutWhatDoesNotEmptyIt)
 {
     juce::TemporaryFile bank (".bank");
     auto unknown = testbanks::entry ("b", testbanks::sine (4800, 660, 48000));
@@ -360,11 +406,12 @@ TEST (BankCheck, passes_a_good_bank_and_only_warns_about_what_does_not_empty_it)
     const auto result = toolrun::run ({ BIRDS_BANK_TOOL, "check", bank.getFile().getFullPathName() });
     EXPECT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("loads completely, 2 recordings")) << result.output;
-    EXPECT_TRUE (result.output.contains ("warning: entry 2 (id \"b\"): scientific name \"Avis imaginaria\"")) << result.output;
+    EXPECT_TRUE (result.output.contains ("warning: entry 2 (id \"b\"): scientific name \"Avis imaginaria\""))
+        << result.output;
     EXPECT_FALSE (result.output.contains ("error")) << result.output;
 }
 
-TEST (BankTool, unknown_commands_and_options_fail_with_one_line)
+TEST (BankTool, unknownCommandsAndOptionsFailWithOneLine)
 {
     const juce::StringArray commands[] = {
         { BIRDS_BANK_TOOL, "frobnicate" },

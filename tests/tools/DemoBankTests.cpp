@@ -43,7 +43,7 @@ juce::Range<int> audiblePart (const juce::AudioBuffer<float>& audio, double rate
 }
 } // namespace
 
-TEST (DemoBank, loads_completely_with_one_recording_per_species_of_the_profile_table)
+TEST (DemoBank, loadsCompletelyWithOneRecordingPerSpeciesOfTheProfileTable)
 {
     const auto bank = demoBank();
     ASSERT_EQ (bank->size(), (int) birds3d::profiles.size());
@@ -54,7 +54,7 @@ TEST (DemoBank, loads_completely_with_one_recording_per_species_of_the_profile_t
         EXPECT_EQ (scientific.count (juce::String::fromUTF8 (profile.scientific)), 1u) << profile.scientific;
 }
 
-TEST (DemoBank, ids_are_the_hyphenated_lower_case_scientific_names_and_the_default_species_is_there)
+TEST (DemoBank, idsAreTheHyphenatedLowerCaseScientificNamesAndTheDefaultSpeciesIsThere)
 {
     const auto bank = demoBank();
     for (const auto& r : bank->recordings)
@@ -62,7 +62,7 @@ TEST (DemoBank, ids_are_the_hyphenated_lower_case_scientific_names_and_the_defau
     EXPECT_GE (bank->find (BirdsProcessor::defaultSpecies), 0);
 }
 
-TEST (DemoBank, names_are_the_argentine_spanish_labels_and_credits_are_honest)
+TEST (DemoBank, namesAreTheArgentineSpanishLabelsAndCreditsAreHonest)
 {
     std::map<juce::String, juce::String> labels;
     if (juce::File (BIRDS_NAMES_DOCUMENT).existsAsFile())
@@ -81,7 +81,7 @@ TEST (DemoBank, names_are_the_argentine_spanish_labels_and_credits_are_honest)
     EXPECT_EQ (bank->at (bank->find ("turdus-migratorius"))->name, "Zorzal americano");
 }
 
-TEST (DemoBank, two_syntheses_give_identical_bytes)
+TEST (DemoBank, twoSynthesesGiveIdenticalBytes)
 {
     juce::TemporaryFile first (".bank"), second (".bank");
     for (auto* file : { &first, &second })
@@ -96,7 +96,7 @@ TEST (DemoBank, two_syntheses_give_identical_bytes)
     EXPECT_TRUE (a == b);
 }
 
-TEST (DemoBank, every_voice_is_48_khz_mono_of_one_and_a_half_to_six_seconds_peaking_at_minus_3_dbfs)
+TEST (DemoBank, everyVoiceIs48KhzMonoOfOneAndAHalfToSixSecondsPeakingAtMinus3Dbfs)
 {
     for (const auto& r : demoBank()->recordings)
     {
@@ -113,7 +113,7 @@ TEST (DemoBank, every_voice_is_48_khz_mono_of_one_and_a_half_to_six_seconds_peak
     }
 }
 
-TEST (DemoBank, no_recipe_runs_past_the_longest_recording)
+TEST (DemoBank, noRecipeRunsPastTheLongestRecording)
 {
     for (const auto& voice : demo::voices())
     {
@@ -123,7 +123,7 @@ TEST (DemoBank, no_recipe_runs_past_the_longest_recording)
     }
 }
 
-TEST (DemoBank, every_voice_sounds_and_its_loop_spans_its_audible_part)
+TEST (DemoBank, everyVoiceSoundsAndItsLoopSpansItsAudiblePart)
 {
     for (const auto& r : demoBank()->recordings)
     {

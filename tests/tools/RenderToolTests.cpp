@@ -23,8 +23,8 @@ public:
         staging = std::make_unique<juce::TemporaryFile>();
         const auto root = staging->getFile();
         root.createDirectory();
-        const auto result = toolrun::run ({ "/usr/bin/env", "DESTDIR=" + root.getFullPathName(), BIRDS_CMAKE,
-                                            "--install", BIRDS_BUILD_FOLDER });
+        const auto result = toolrun::run (
+            { "/usr/bin/env", "DESTDIR=" + root.getFullPathName(), BIRDS_CMAKE, "--install", BIRDS_BUILD_FOLDER });
         installOutput = result.output;
         bundle = juce::File (root.getFullPathName() + BIRDS_INSTALL_FOLDER).getChildFile ("Zorvel Birds.vst3");
     }
@@ -52,7 +52,8 @@ public:
     std::vector<float> readOutput (double& rate) const
     {
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (output), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            wav.createReaderFor (new juce::FileInputStream (output), true));
         if (reader == nullptr)
             return {};
         rate = reader->sampleRate;
@@ -121,14 +122,14 @@ double medianPitch (const std::vector<float>& x, double rate)
 }
 } // namespace
 
-TEST_F (Installed, note_72_sounds_an_octave_above_note_60)
+TEST_F (Installed, note72SoundsAnOctaveAboveNote60)
 {
     double pitch[2] = {};
     const int notes[2] = { 60, 72 };
     for (int i = 0; i < 2; ++i)
     {
-        const auto result = render ({ "--species", steadySpecies, "--note", juce::String (notes[i]), "--length", "2.5",
-                                      "--tail", "0.5" });
+        const auto result = render (
+            { "--species", steadySpecies, "--note", juce::String (notes[i]), "--length", "2.5", "--tail", "0.5" });
         ASSERT_EQ (result.exitCode, 0) << result.output;
         double rate = 0.0;
         const auto samples = readOutput (rate);
@@ -141,7 +142,7 @@ TEST_F (Installed, note_72_sounds_an_octave_above_note_60)
     EXPECT_NEAR (pitch[0], 315.0, 25.0);
 }
 
-TEST_F (Installed, a_held_note_still_sounds_after_ten_seconds)
+TEST_F (Installed, aHeldNoteStillSoundsAfterTenSeconds)
 {
     const auto result = render ({ "--species", "cuculus-canorus", "--note", "60", "--length", "12", "--tail", "0" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
@@ -154,7 +155,7 @@ TEST_F (Installed, a_held_note_still_sounds_after_ten_seconds)
     EXPECT_GT (late, early * 0.3f) << "early " << early << ", late " << late;
 }
 
-TEST_F (Installed, renders_a_midi_file_at_the_chosen_rate_and_block_size)
+TEST_F (Installed, rendersAMidiFileAtTheChosenRateAndBlockSize)
 {
     juce::MidiMessageSequence track;
     track.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100).withTimeStamp (0));
@@ -181,7 +182,7 @@ TEST_F (Installed, renders_a_midi_file_at_the_chosen_rate_and_block_size)
     EXPECT_GT (rms (samples, rate, 0.0, 1.0), 0.01f);
 }
 
-TEST_F (Installed, the_built_in_demo_phrase_plays_without_a_midi_file)
+TEST_F (Installed, theBuiltInDemoPhrasePlaysWithoutAMidiFile)
 {
     const auto result = render ({ "--species", "dacelo-novaeguineae", "--set", "space=0.3" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
@@ -191,7 +192,7 @@ TEST_F (Installed, the_built_in_demo_phrase_plays_without_a_midi_file)
     EXPECT_GT (rms (samples, rate, 0.0, 4.0), 0.01f);
 }
 
-TEST_F (Installed, bad_inputs_fail_with_one_line_naming_the_problem)
+TEST_F (Installed, badInputsFailWithOneLineNamingTheProblem)
 {
     juce::TemporaryFile notMidi (".mid");
     notMidi.getFile().replaceWithText ("not a MIDI file");
@@ -220,16 +221,16 @@ TEST_F (Installed, bad_inputs_fail_with_one_line_naming_the_problem)
     }
 }
 
-TEST_F (Installed, a_missing_bundle_or_an_unwritable_output_fails_with_one_line)
+TEST_F (Installed, aMissingBundleOrAnUnwritableOutputFailsWithOneLine)
 {
-    const auto missing = toolrun::run ({ BIRDS_RENDER_TOOL, "--bundle", "/nonexistent/Zorvel Birds.vst3", "--output",
-                                         output.getFullPathName() });
+    const auto missing = toolrun::run (
+        { BIRDS_RENDER_TOOL, "--bundle", "/nonexistent/Zorvel Birds.vst3", "--output", output.getFullPathName() });
     EXPECT_EQ (missing.exitCode, 1);
     EXPECT_EQ (toolrun::lines (missing.output).size(), 1) << missing.output;
     EXPECT_TRUE (missing.output.contains ("no such plug-in bundle")) << missing.output;
 
-    const auto unwritable = toolrun::run ({ BIRDS_RENDER_TOOL, "--bundle", bundle.getFullPathName(), "--output",
-                                            "/nonexistent-folder/out.wav" });
+    const auto unwritable = toolrun::run (
+        { BIRDS_RENDER_TOOL, "--bundle", bundle.getFullPathName(), "--output", "/nonexistent-folder/out.wav" });
     EXPECT_EQ (unwritable.exitCode, 1);
     EXPECT_EQ (toolrun::lines (unwritable.output).size(), 1) << unwritable.output;
     EXPECT_TRUE (unwritable.output.contains ("the folder /nonexistent-folder does not exist")) << unwritable.output;

@@ -43,8 +43,8 @@ BankRecording readRecording (const juce::File& file, const juce::String& who)
     if (reader->numChannels < 1)
         fail (who, file.getFullPathName() + " has no audio channels");
     if (reader->sampleRate < BirdBank::minimumSampleRate)
-        fail (who, file.getFullPathName() + " is sampled at " + juce::String (reader->sampleRate) + " Hz; the lowest rate is "
-                       + juce::String ((int) BirdBank::minimumSampleRate) + " Hz");
+        fail (who, file.getFullPathName() + " is sampled at " + juce::String (reader->sampleRate)
+                       + " Hz; the lowest rate is " + juce::String ((int) BirdBank::minimumSampleRate) + " Hz");
     if (reader->lengthInSamples < BirdBank::minimumFrames)
         fail (who, file.getFullPathName() + " is too short: " + frames (reader->lengthInSamples)
                        + "; a recording needs at least " + frames (BirdBank::minimumFrames));

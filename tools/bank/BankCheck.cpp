@@ -40,8 +40,7 @@ juce::String kindOf (const juce::var& value)
 }
 
 // Problems of one entry's WAV data, as the plug-in's reader sees it.
-void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const juce::String& who,
-                 CheckReport& report)
+void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const juce::String& who, CheckReport& report)
 {
     auto fatal = [&] (const juce::String& why) { report.findings.push_back ({ true, who + ": " + why }); };
     if (entry.uncompressedSize > BirdBank::maximumEntryBytes)
@@ -59,7 +58,8 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
         return;
     }
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
     if (reader == nullptr)
     {
         fatal ("\"" + entry.filename + "\" is not a WAV file");
@@ -178,7 +178,8 @@ CheckReport checkBank (const juce::File& bank)
             warn (who + ": scientific name \"" + scientific + "\" is not one the editor can draw; it shows no bird");
     }
 
-    const bool anyFatal = std::any_of (report.findings.begin(), report.findings.end(), [] (const Finding& f) { return f.fatal; });
+    const bool anyFatal = std::any_of (report.findings.begin(), report.findings.end(),
+                                       [] (const Finding& f) { return f.fatal; });
     if (report.recordings == 0 && ! anyFatal)
         fatal ("the plug-in loads this bank empty for a reason not named above");
     return report;

@@ -81,8 +81,8 @@ void writeBank (const juce::File& file, const std::vector<BankRecording>& record
 {
     const auto folder = file.getParentDirectory();
     if (! folder.isDirectory())
-        throw BankError ((file.getFullPathName() + ": cannot write the bank: the folder "
-                          + folder.getFullPathName() + " does not exist")
+        throw BankError ((file.getFullPathName() + ": cannot write the bank: the folder " + folder.getFullPathName()
+                          + " does not exist")
                              .toStdString());
     if (file.isDirectory())
         throw BankError ((file.getFullPathName() + ": cannot write the bank: that is a folder").toStdString());
@@ -106,18 +106,17 @@ void writeBank (const juce::File& file, const std::vector<BankRecording>& record
     {
         juce::FileOutputStream out (temporary.getFile());
         if (! out.openedOk())
-            throw BankError ((file.getFullPathName() + ": cannot write the bank: "
-                              + out.getStatus().getErrorMessage())
+            throw BankError ((file.getFullPathName() + ": cannot write the bank: " + out.getStatus().getErrorMessage())
                                  .toStdString());
         if (! builder.writeToStream (out, nullptr) || ! out.getStatus().wasOk())
-            throw BankError ((file.getFullPathName() + ": writing the bank failed: "
-                              + out.getStatus().getErrorMessage())
-                                 .toStdString());
+            throw BankError (
+                (file.getFullPathName() + ": writing the bank failed: " + out.getStatus().getErrorMessage())
+                    .toStdString());
         out.flush();
         if (! out.getStatus().wasOk())
-            throw BankError ((file.getFullPathName() + ": writing the bank failed: "
-                              + out.getStatus().getErrorMessage())
-                                 .toStdString());
+            throw BankError (
+                (file.getFullPathName() + ": writing the bank failed: " + out.getStatus().getErrorMessage())
+                    .toStdString());
     }
     if (! temporary.overwriteTargetFileWithTemporary())
         throw BankError ((file.getFullPathName() + ": cannot replace the file with the new bank").toStdString());

@@ -10,8 +10,8 @@ namespace
 // of an existing bank can be fed back in. Returns the column's index, or -1 for a column not used.
 int columnIndex (const juce::String& key)
 {
-    static const char* const columns[] = { "id", "name", "scientific", "attribution", "license", "source",
-                                           "modifications", "file" };
+    static const char* const columns[] = { "id",      "name",   "scientific",    "attribution",
+                                           "license", "source", "modifications", "file" };
     const auto k = key.trim().toLowerCase();
     if (k == "filename")
         return 7;
@@ -25,14 +25,22 @@ juce::String& fieldAt (CatalogueRow& row, int index)
 {
     switch (index)
     {
-    case 0: return row.id;
-    case 1: return row.name;
-    case 2: return row.scientific;
-    case 3: return row.attribution;
-    case 4: return row.license;
-    case 5: return row.source;
-    case 6: return row.modifications;
-    default: return row.file;
+    case 0:
+        return row.id;
+    case 1:
+        return row.name;
+    case 2:
+        return row.scientific;
+    case 3:
+        return row.attribution;
+    case 4:
+        return row.license;
+    case 5:
+        return row.source;
+    case 6:
+        return row.modifications;
+    default:
+        return row.file;
     }
 }
 

@@ -15,8 +15,8 @@ namespace democredit
 constexpr const char* attribution = "Zorvel Birds project";
 constexpr const char* license = "CC0-1.0";
 constexpr const char* source = "synthesised demo voice";
-constexpr const char* modifications =
-    "Not a field recording: synthesised from a recipe of the species' typical call or song";
+constexpr const char* modifications
+    = "Not a field recording: synthesised from a recipe of the species' typical call or song";
 } // namespace democredit
 
 // The "es" label of every species in a species-name document ("taxa" array of objects with

@@ -18,7 +18,7 @@ constexpr double skirtLift = 1.3;         // the second band-pass narrows the ba
 constexpr double knockLength = 0.035;     // seconds
 constexpr double knockBodyDecay = 0.0045; // seconds
 constexpr double knockClickDecay = 0.0007;
-constexpr double dcPole = 0.9975; // about 19 Hz at 48 kHz
+constexpr double dcPole = 0.9975;          // about 19 Hz at 48 kHz
 constexpr double overtoneRolloff = 7000.0; // Hz: overtones above this fade, as a bird's vocal tract damps them
 
 // Topology-preserving state-variable band-pass, normalised to unity gain at its centre.
@@ -158,7 +158,8 @@ void renderVoice (const Element& e, Random& noise, std::vector<float>& out, doub
             // A resonant voice rasps where it resonates; a plain one breathes around its pitch.
             const double centre = e.formantMix > 0.0 ? std::max (hz, e.formantHz) : hz;
             const double narrow = breathFilter.process (noise.bipolar(), centre, noiseQ, rate);
-            const double band = breathSkirt.process (narrow, centre, noiseQ, rate) * noiseLift (centre, noiseQ, rate) * skirtLift;
+            const double band = breathSkirt.process (narrow, centre, noiseQ, rate) * noiseLift (centre, noiseQ, rate)
+                                * skirtLift;
             voice = voice * (1.0 - e.noise) + band * e.noise;
         }
         if (e.rough > 0.0f)

@@ -53,14 +53,14 @@ struct Element
     std::vector<Point> pitch;
     std::vector<float> harmonics { 1.0f }; // relative amplitudes of partials 1, 2, 3, ...
     float gain = 1.0f;
-    double attack = 0.008; // seconds of raised-cosine rise
-    double release = 0.02; // seconds of raised-cosine fall
+    double attack = 0.008;                        // seconds of raised-cosine rise
+    double release = 0.02;                        // seconds of raised-cosine fall
     double vibratoRate = 0.0, vibratoDepth = 0.0; // Hz, semitones
     double tremoloRate = 0.0, tremoloDepth = 0.0; // Hz, 0 to 1 (1: the sound stops between pulses)
-    float noise = 0.0f; // share of band noise centred on the fundamental (breath, hiss, rasp)
-    float rough = 0.0f; // irregularity of pitch and amplitude (harsh, hoarse voices)
+    float noise = 0.0f;                           // share of band noise centred on the fundamental (breath, hiss, rasp)
+    float rough = 0.0f;                           // irregularity of pitch and amplitude (harsh, hoarse voices)
     double formantHz = 0.0, formantMix = 0.0, formantQ = 3.0; // a resonance (nasal, metallic voices)
-    bool knock = false; // a percussive strike (drumming) instead of a voice
+    bool knock = false;                                       // a percussive strike (drumming) instead of a voice
 
     Element& harm (std::initializer_list<float> amplitudes)
     {

@@ -117,7 +117,8 @@ void flamingo (Phrase& p)
         {
             const double f = p.random.between (620, 760);
             const double length = i == 4 ? 0.26 : p.random.between (0.11, 0.16);
-            honk (p, t, length, { { 0, f * 0.92 }, { 0.4, f * 1.05 }, { 1, f * 0.9 } }, 1600).amp (0.8f + 0.2f * (i % 2));
+            honk (p, t, length, { { 0, f * 0.92 }, { 0.4, f * 1.05 }, { 1, f * 0.9 } }, 1600)
+                .amp (0.8f + 0.2f * (i % 2));
             t += length + p.random.between (0.06, 0.11);
         }
         t += 0.3;
@@ -552,7 +553,9 @@ void spottedSandpiper (Phrase& p)
 {
     // Clear, rising "weet-weet-weet" whistles.
     for (int i = 0; i < 8; ++i)
-        whistle (p, lead + i * 0.17, 0.09, { { 0, 3100 }, { 1, 3850 } }).harm ({ 1.0f, 0.1f }).amp (i == 0 ? 0.7f : 1.0f);
+        whistle (p, lead + i * 0.17, 0.09, { { 0, 3100 }, { 1, 3850 } })
+            .harm ({ 1.0f, 0.1f })
+            .amp (i == 0 ? 0.7f : 1.0f);
 }
 
 void stellersJay (Phrase& p)
@@ -781,7 +784,12 @@ void anhinga (Phrase& p)
 {
     // Dry, clicking, guttural rattles.
     for (int i = 0; i < 2; ++i)
-        p.tone (lead + i * 0.85, 0.6, 260, 220).rich (16, 0.5f).trem (28, 1.0).breath (0.5f).harsh (0.5f).formant (800, 0.4);
+        p.tone (lead + i * 0.85, 0.6, 260, 220)
+            .rich (16, 0.5f)
+            .trem (28, 1.0)
+            .breath (0.5f)
+            .harsh (0.5f)
+            .formant (800, 0.4);
 }
 
 void baldEagle (Phrase& p)
@@ -793,7 +801,10 @@ void baldEagle (Phrase& p)
         p.tone (t, 0.15, 3000, 3400).harm ({ 1.0f, 0.4f, 0.2f }).harsh (0.15f);
         t += 0.22;
         for (int i = 0; i < 8; ++i, t += 0.09)
-            p.tone (t, 0.06, 3200 - i * 70.0, 3000 - i * 70.0).harm ({ 1.0f, 0.4f, 0.2f }).harsh (0.15f).env (0.004, 0.02);
+            p.tone (t, 0.06, 3200 - i * 70.0, 3000 - i * 70.0)
+                .harm ({ 1.0f, 0.4f, 0.2f })
+                .harsh (0.15f)
+                .env (0.004, 0.02);
     }
 }
 

@@ -15,7 +15,9 @@ class Progress
 public:
     static constexpr int width = 30;
 
-    Progress (std::string what, long total) : label (std::move (what)), count (total), shown (isatty (STDERR_FILENO) != 0) {}
+    Progress (std::string what, long total)
+        : label (std::move (what)), count (total), shown (isatty (STDERR_FILENO) != 0)
+    {}
 
     ~Progress() { finish(); }
 

@@ -147,20 +147,18 @@ int build (const Arguments& args)
     std::vector<banktool::BankRecording> recordings;
     {
         banktool::Progress progress ("reading", (long) catalogue.rows.size());
-        recordings = banktool::readRecordings (catalogue, folder, [&] (int done, const juce::String& id) {
-            progress.update (done, id.toStdString());
-        });
+        recordings = banktool::readRecordings (
+            catalogue, folder, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
     }
     {
         banktool::Progress progress ("writing", (long) recordings.size());
-        banktool::writeBank (output, recordings, bitsText.getIntValue(), [&] (int done, const juce::String& id) {
-            progress.update (done, id.toStdString());
-        });
+        banktool::writeBank (output, recordings, bitsText.getIntValue(),
+                             [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
     }
     const auto loaded = BirdBank::load (output)->size();
     if (loaded != (int) recordings.size())
-        throw BankError ((output.getFullPathName() + ": the written bank does not load; run zorvel-bank check on it")
-                             .toStdString());
+        throw BankError (
+            (output.getFullPathName() + ": the written bank does not load; run zorvel-bank check on it").toStdString());
     std::cout << "Wrote " << output.getFullPathName() << ": " << loaded << " recording" << (loaded == 1 ? "" : "s")
               << "\n";
     return 0;
@@ -199,8 +197,8 @@ int list (const Arguments& args)
         const auto& r = *bank->at (i);
         const auto frames = r.audio.getNumSamples();
         std::cout << juce::String (i + 1).paddedLeft (' ', 3) << "  " << r.id << "  \"" << r.name << "\"  ("
-                  << r.scientific << ")  " << juce::String (frames / r.sampleRate, 2) << " s, " << frames
-                  << " frames, " << juce::String (r.sampleRate, 0) << " Hz\n";
+                  << r.scientific << ")  " << juce::String (frames / r.sampleRate, 2) << " s, " << frames << " frames, "
+                  << juce::String (r.sampleRate, 0) << " Hz\n";
         const auto credit = juce::StringArray::fromLines (r.credit);
         std::cout << "     credit: " << credit.joinIntoString (" | ") << "\n";
     }
@@ -214,7 +212,8 @@ void writeWav (const juce::File& file, const banktool::BankRecording& recording)
     file.deleteFile();
     auto stream = std::make_unique<juce::FileOutputStream> (file);
     if (! stream->openedOk())
-        throw BankError ((file.getFullPathName() + ": cannot write: " + stream->getStatus().getErrorMessage()).toStdString());
+        throw BankError (
+            (file.getFullPathName() + ": cannot write: " + stream->getStatus().getErrorMessage()).toStdString());
     std::unique_ptr<juce::AudioFormatWriter> writer (
         wav.createWriterFor (stream.get(), recording.sampleRate, 1, banktool::demoBits, {}, 0));
     if (writer == nullptr)
@@ -242,9 +241,8 @@ int synth (const Arguments& args)
     std::vector<banktool::BankRecording> recordings;
     {
         banktool::Progress progress ("synthesising", (long) demo::voices().size());
-        recordings = banktool::demoRecordings (names, [&] (int done, const juce::String& id) {
-            progress.update (done, id.toStdString());
-        });
+        recordings = banktool::demoRecordings (
+            names, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
     }
     banktool::writeBank (output, recordings, banktool::demoBits);
     if (wavFolder != juce::File())

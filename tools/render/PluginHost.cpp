@@ -55,7 +55,8 @@ PluginHost::~PluginHost() = default;
 
 juce::File PluginHost::bankFile() const
 {
-    const auto library = bundle.getChildFile ("Contents/x86_64-linux").getChildFile (bundle.getFileNameWithoutExtension() + ".so");
+    const auto library = bundle.getChildFile ("Contents/x86_64-linux")
+                             .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
     return BirdBank::locate (library);
 }
 

@@ -227,8 +227,8 @@ int run (const Options& o)
     if (! temporary.overwriteTargetFileWithTemporary())
         throw std::runtime_error ((o.output.getFullPathName() + ": cannot replace the file").toStdString());
 
-    std::cout << "Wrote " << o.output.getFullPathName() << ": " << juce::String ((double) total / o.rate, 2)
-              << " s, " << channels << " channel" << (channels == 1 ? "" : "s") << ", " << juce::String (o.rate, 0)
+    std::cout << "Wrote " << o.output.getFullPathName() << ": " << juce::String ((double) total / o.rate, 2) << " s, "
+              << channels << " channel" << (channels == 1 ? "" : "s") << ", " << juce::String (o.rate, 0)
               << " Hz, peak " << juce::String (juce::Decibels::gainToDecibels (peak, -120.0f), 1) << " dBFS\n";
     return 0;
 }

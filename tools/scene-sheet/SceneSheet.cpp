@@ -21,7 +21,7 @@ struct StagedScene : BirdScene
 constexpr float tick = 1.0f / 30.0f;
 constexpr int flightTicks = 26; // long enough for the activity to settle near 1
 
-juce::Image renderCell (birds3d::Profile const& profile, bool flying, int width, int height)
+juce::Image renderCell (const birds3d::Profile& profile, bool flying, int width, int height)
 {
     StagedScene scene;
     scene.setSize (width, height);
@@ -35,7 +35,7 @@ juce::Image renderCell (birds3d::Profile const& profile, bool flying, int width,
     return image;
 }
 
-bool writeSheet (juce::Image const& sheet, juce::File const& file)
+bool writeSheet (const juce::Image& sheet, const juce::File& file)
 {
     file.deleteFile();
     juce::FileOutputStream out (file);
@@ -47,7 +47,7 @@ int positiveArgument (int argc, char** argv, int index, int fallback)
 {
     if (argc <= index)
         return fallback;
-    int const value = juce::String (argv[index]).getIntValue();
+    const int value = juce::String (argv[index]).getIntValue();
     return value > 0 ? value : fallback;
 }
 
@@ -62,42 +62,42 @@ int main (int argc, char** argv)
     }
     juce::ScopedJuceInitialiser_GUI gui;
     juce::File const folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
-    if (!folder.createDirectory())
+    if (! folder.createDirectory())
     {
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
-    int const cellW = positiveArgument (argc, argv, 2, 360);
-    int const cellH = positiveArgument (argc, argv, 3, 240);
-    int const columns = positiveArgument (argc, argv, 4, 4);
-    int const perSheet = positiveArgument (argc, argv, 5, 16);
-    int const count = static_cast<int> (birds3d::profiles.size());
+    const int cellW = positiveArgument (argc, argv, 2, 360);
+    const int cellH = positiveArgument (argc, argv, 3, 240);
+    const int columns = positiveArgument (argc, argv, 4, 4);
+    const int perSheet = positiveArgument (argc, argv, 5, 16);
+    const int count = static_cast<int> (birds3d::profiles.size());
     constexpr int labelHeight = 18;
 
     for (bool flying : { false, true })
     {
         for (int first = 0; first < count; first += perSheet)
         {
-            int const n = std::min (perSheet, count - first);
-            int const rows = (n + columns - 1) / columns;
-            juce::Image sheet (
-                juce::Image::RGB, columns * cellW, rows * (cellH + labelHeight), true, juce::SoftwareImageType());
+            const int n = std::min (perSheet, count - first);
+            const int rows = (n + columns - 1) / columns;
+            juce::Image sheet (juce::Image::RGB, columns * cellW, rows * (cellH + labelHeight), true,
+                               juce::SoftwareImageType());
             juce::Graphics g (sheet);
             g.fillAll (juce::Colour (0xff20262a));
             for (int i = 0; i < n; ++i)
             {
-                auto const& profile = birds3d::profiles[static_cast<std::size_t> (first + i)];
-                int const x = (i % columns) * cellW;
-                int const y = (i / columns) * (cellH + labelHeight);
+                const auto& profile = birds3d::profiles[static_cast<std::size_t> (first + i)];
+                const int x = (i % columns) * cellW;
+                const int y = (i / columns) * (cellH + labelHeight);
                 g.drawImageAt (renderCell (profile, flying, cellW, cellH), x, y + labelHeight);
                 g.setColour (juce::Colours::white);
                 g.setFont (13.0f);
                 g.drawText (juce::String (first + i) + " " + profile.english + " (" + juce::String (profile.plan) + ")",
-                    x + 4, y, cellW - 8, labelHeight, juce::Justification::centredLeft);
+                            x + 4, y, cellW - 8, labelHeight, juce::Justification::centredLeft);
             }
-            auto const name
-                = juce::String (flying ? "flight-" : "rest-") + juce::String (first / perSheet + 1) + ".png";
-            if (!writeSheet (sheet, folder.getChildFile (name)))
+            const auto name = juce::String (flying ? "flight-" : "rest-") + juce::String (first / perSheet + 1)
+                              + ".png";
+            if (! writeSheet (sheet, folder.getChildFile (name)))
             {
                 std::cerr << "cannot write " << name << "\n";
                 return 1;

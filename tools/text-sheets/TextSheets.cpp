@@ -35,7 +35,7 @@ struct Language
     juce::String route, native;
     bool rightToLeft = false;
     juce::StringArray keys, texts;
-    juce::StringArray names;        // per species: the common name, or empty
+    juce::StringArray names; // per species: the common name, or empty
     juce::String group;
 };
 
@@ -56,8 +56,7 @@ juce::String dominantScript (const Language& language)
 {
     std::map<hb_script_t, int> counts;
     auto* funcs = hb_unicode_funcs_get_default();
-    auto count = [&] (const juce::String& s)
-    {
+    auto count = [&] (const juce::String& s) {
         for (auto p = s.getCharPointer(); ! p.isEmpty();)
         {
             auto script = hb_unicode_script (funcs, (hb_codepoint_t) p.getAndAdvance());
@@ -159,12 +158,13 @@ float languageBlock (juce::Graphics* g, const Language& l, const juce::StringArr
         g->setColour (rule);
         g->fillRect (left, y, width, 1.0f);
         g->setColour (muted);
-        drawText (*g, l.route + "  " + l.group + (l.rightToLeft ? "  rtl" : "  ltr"), label,
-                  { left, y + 8, 200, 16 }, juce::Justification::centredLeft);
+        drawText (*g, l.route + "  " + l.group + (l.rightToLeft ? "  rtl" : "  ltr"), label, { left, y + 8, 200, 16 },
+                  juce::Justification::centredLeft);
     }
     y += 6;
     y += wrappedText (g, l.native, styleOf (l, nativeHeight, true), { left + 200, y, width - 200, nativeHeight },
-                      l.rightToLeft, accent) + 10;
+                      l.rightToLeft, accent)
+         + 10;
 
     auto cellWidth = (width - gap * (textColumns - 1)) / textColumns;
     for (int row = 0; row * textColumns < l.texts.size(); ++row)
@@ -212,14 +212,16 @@ float languageBlock (juce::Graphics* g, const Language& l, const juce::StringArr
     return y - top + 14;
 }
 
-bool writeSheet (const std::vector<const Language*>& languages, const juce::StringArray& scientific, const juce::File& file)
+bool writeSheet (const std::vector<const Language*>& languages, const juce::StringArray& scientific,
+                 const juce::File& file)
 {
     float height = margin;
     for (auto* l : languages)
         height += languageBlock (nullptr, *l, scientific, height);
     height += margin;
 
-    juce::Image image (juce::Image::RGB, (int) std::ceil ((float) pageWidth * zoom), (int) std::ceil (height * zoom), false);
+    juce::Image image (juce::Image::RGB, (int) std::ceil ((float) pageWidth * zoom), (int) std::ceil (height * zoom),
+                       false);
     {
         juce::Graphics g (image);
         g.fillAll (background);
@@ -282,7 +284,8 @@ int main (int argc, char** argv)
         for (size_t first = 0; first < languages.size(); first += languagesPerPage)
         {
             std::vector<const Language*> page (languages.begin() + (long) first,
-                                               languages.begin() + (long) std::min (languages.size(), first + languagesPerPage));
+                                               languages.begin()
+                                                   + (long) std::min (languages.size(), first + languagesPerPage));
             auto file = out.getChildFile (languages.size() > languagesPerPage
                                               ? name + "-" + juce::String (first / languagesPerPage + 1) + ".png"
                                               : name + ".png");
