@@ -1,0 +1,85 @@
+#pragma once
+
+#include "editor/BirdFader.h"
+#include "editor/EditorLook.h"
+#include "editor/MidiKeys.h"
+#include "editor/Palette.h"
+#include "editor/ProductTitle.h"
+#include "editor/ScenePad.h"
+#include "scene/BirdScene.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+
+class BirdsProcessor;
+
+// The instrument's window: a header with the logos, the title and the species and language
+// selectors; a stage with the bird, the XY pad and the listen button; thirteen faders in four
+// sections; and the on-screen keyboard. It polls the processor 30 times a second and never
+// receives messages from it.
+//
+// Threads: message thread only. It reads the processor's atomics and talks to the audio thread
+// through the parameters and the keyboard state.
+class BirdsEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    using Look = BirdsEditorLook;
+    using ProductTitle = BirdsProductTitle;
+    using MidiKeys = BirdsMidiKeys;
+    using ScenePad = BirdsScenePad;
+
+    // One fader of the panel: its parameter (also its text key) and whether it shows a time.
+    struct Control
+    {
+        const char* id;
+        bool isTime;
+    };
+    static constexpr int faderCount = 13;
+    static const std::array<Control, faderCount> controls;
+    static const std::array<int, 4> sectionEnds;
+
+    BirdsEditor (BirdsProcessor& processor, bool (*isKeyDown) (int keyCode));
+    ~BirdsEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void applyLanguage (int index);
+    void refreshSpecies();
+
+    // The text a fader shows for a value, and the value typed text stands for.
+    static juce::String formatValue (double value, bool isTime);
+    static double parseValue (const juce::String& text, bool isTime);
+
+private:
+    void timerCallback() override;
+
+    BirdsProcessor& processor;
+    Look look;
+    BirdScene scene;
+    ScenePad pad;
+    std::array<juce::ImageComponent, 2> logos;
+    ProductTitle title;
+    juce::ComboBox speciesBox;
+    juce::ComboBox languageBox;
+    juce::Label speciesLabel;
+    juce::Label languageLabel;
+    juce::Label scientificLabel;
+    juce::TextButton previewButton;
+    MidiKeys keyboard;
+    std::array<BirdFader, faderCount> faders;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, faderCount> attachments;
+    std::unique_ptr<juce::ParameterAttachment> speciesAttachment;
+    int shownLanguage = -1;
+    std::array<juce::String, 4> sectionTitles;
+    juce::TooltipWindow tooltips;
+    juce::StringArray speciesNames;
+    int shownSpecies = -2;
+    bool previewHeld = false;
+    juce::Rectangle<int> faderPanel;
+    std::array<juce::Rectangle<int>, 4> sectionAreas;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdsEditor)
+};

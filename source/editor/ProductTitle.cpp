@@ -1,0 +1,3 @@
+#include "editor/ProductTitle.h"
+
+void BirdsProductTitle::paint (juce::Graphics&) {}

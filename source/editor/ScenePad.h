@@ -1,0 +1,57 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class BirdsProcessor;
+
+// The XY pad: across, the note (36 to 84); up, the "tone" parameter. Pressing plays the note
+// through the processor's keyboard state; Space holds a note, the arrows move note and tone.
+// Every stretch of playing is one "tone" gesture, and no note outlives the playing.
+//
+// Threads: message thread only.
+class BirdsScenePad : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    BirdsScenePad (BirdsProcessor& processor, bool (*isKeyDown) (int keyCode));
+    ~BirdsScenePad() override;
+
+    void syncTone();
+    void setCopy (int language);
+    juce::Rectangle<float> field() const;
+    void begin();
+    void release();
+    void playAt (juce::Point<float> p);
+    void updatePitch();
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void focusGained (FocusChangeType) override;
+    void focusLost (FocusChangeType) override;
+
+    // The playing state, for tests and pictures.
+    int getNote() const noexcept { return note; }
+    int getPlayingNote() const noexcept { return playingNote; }
+    float getTone() const noexcept { return tone; }
+    bool isActive() const noexcept { return active; }
+    bool isSpaceHeld() const noexcept { return spaceHeld; }
+
+private:
+    BirdsProcessor& processor;
+    bool (*isKeyDown) (int keyCode);
+    int note = 60;
+    int playingNote = -1;
+    float tone = 0.5f;
+    bool active = false;
+    bool spaceHeld = false;
+    bool rightToLeft = false;
+    juce::String titleText;
+    juce::String xAxisLabel;
+    juce::String yAxisLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdsScenePad)
+};
