@@ -83,9 +83,9 @@ std::vector<FriBidiLevel> bidiLevels (const std::vector<juce::uint32>& text, Dir
         rightToLeft = direction == Direction::rightToLeft;
         return levels;
     }
-    // Rule L1: trailing white space and separators go back to the paragraph level.
-    [[maybe_unused]] auto reordered = fribidi_reorder_line (FRIBIDI_FLAGS_DEFAULT, types.data(), n, 0, base,
-                                                            levels.data(), nullptr, nullptr);
+    // The paragraph pass has already put separators and the white space that ends the paragraph
+    // back at the paragraph's level (rule L1); every line we lay out is shaped as a paragraph of
+    // its own, so no further line pass is needed.
     rightToLeft = FRIBIDI_IS_RTL (base);
     return levels;
 }

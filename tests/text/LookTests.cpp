@@ -46,8 +46,12 @@ TEST_F (LookTest, labelsDrawTheirTextThroughTheLayerWithTheirJustification)
 
 TEST_F (LookTest, comboBoxShowsTheSelectedItemShaped)
 {
+    // The box's text must be the layer's shaped Devanagari: the same ink as the layer draws for
+    // that text in the label's place (an unshaped drawing shows boxes or unjoined letters, whose
+    // ink is laid out differently).
+    const auto text = utf8 (u8"हिन्दी");
     juce::ComboBox box;
-    box.addItem (utf8 (u8"हिन्दी"), 1);
+    box.addItem (text, 1);
     box.setSelectedId (1, juce::dontSendNotification);
     box.setSize (200, 28);
     look.setColour (juce::ComboBox::textColourId, juce::Colours::white);
@@ -56,19 +60,50 @@ TEST_F (LookTest, comboBoxShowsTheSelectedItemShaped)
     look.setColour (juce::ComboBox::arrowColourId, juce::Colours::transparentBlack);
     box.setLookAndFeel (&look);
     box.resized();
-    auto ink = inkBounds (paint (box));
-    EXPECT_FALSE (ink.isEmpty());
+    auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+    // Only the label's own area: the box draws its arrow beside it.
+    auto drawn = inkBounds (paint (box).getClippedImage (label->getBounds())) + label->getPosition();
+    ASSERT_FALSE (drawn.isEmpty());
+
+    juce::Image reference (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
+    {
+        juce::Graphics g (reference);
+        g.setColour (juce::Colours::white);
+        auto area = label->getBorderSize().subtractedFrom (label->getBounds()).toFloat();
+        drawFittedText (g, text, styleFromFont (label->getFont()), area, label->getJustificationType(), 1,
+                        label->getMinimumHorizontalScale());
+    }
+    auto expected = inkBounds (reference);
+    EXPECT_NEAR (drawn.getX(), expected.getX(), 1);
+    EXPECT_NEAR (drawn.getRight(), expected.getRight(), 1);
+    EXPECT_NEAR (drawn.getY(), expected.getY(), 1);
+    EXPECT_NEAR (drawn.getBottom(), expected.getBottom(), 1);
 }
 
 TEST_F (LookTest, popupMenuItemsAreAsWideAsTheirShapedText)
 {
-    int width = 0, height = 0;
-    auto text = utf8 (u8"中文（繁體）");
-    look.getIdealPopupMenuItemSize (text, false, 25, width, height);
-    EXPECT_EQ (height, 25);
-    auto font = look.getPopupMenuFont();
-    font.setHeight (std::min (font.getHeight(), 25.0f / 1.3f));
-    EXPECT_EQ (width, (int) std::ceil (textWidth (text, styleFromFont (font))) + 50);
+    // An item drawn at its ideal size shows its whole text, with a margin on either side but not
+    // much more room than the text needs.
+    look.setColour (juce::PopupMenu::textColourId, juce::Colours::white);
+    for (auto* raw : { u8"中文（繁體）", u8"ትግርኛ", u8"Español (Argentina)", u8"ᐃᓄᐃᓐᓇᖅᑐᓐ" })
+    {
+        const auto text = utf8 (raw);
+        int width = 0, height = 0;
+        look.getIdealPopupMenuItemSize (text, false, 25, width, height);
+        EXPECT_EQ (height, 25);
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        {
+            juce::Graphics g (image);
+            look.drawPopupMenuItem (g, { 0, 0, width, height }, false, true, false, false, false, text, {}, nullptr,
+                                    nullptr);
+        }
+        auto ink = inkBounds (image);
+        ASSERT_FALSE (ink.isEmpty()) << raw;
+        EXPECT_GT (ink.getX(), 2) << raw;
+        EXPECT_LT (ink.getRight(), width - 2) << raw;
+        EXPECT_LT (width - ink.getWidth(), 80) << raw;
+    }
 }
 
 TEST_F (LookTest, rightToLeftMenuItemsAreRightAlignedWithTheTickOnTheRight)
@@ -120,31 +155,37 @@ TEST_F (LookTest, textButtonsDrawTheirText)
 
 TEST_F (LookTest, tooltipBoundsHoldTheWrappedText)
 {
-    auto shortTip = look.getTooltipBounds ("Listen", { 100, 100 }, { 0, 0, 2000, 2000 });
-    EXPECT_EQ (shortTip.getWidth(), (int) (textWidth ("Listen", sans (13.0f, true)) + 14.0f));
-    EXPECT_EQ (shortTip.getHeight(), (int) (13.0f + 6.0f));
-    EXPECT_EQ (shortTip.getPosition(), juce::Point<int> (124, 106));
-
-    auto longTip = look.getTooltipBounds ("Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End "
-                                          "for the limits. Double-click to reset.",
-                                          { 100, 100 }, { 0, 0, 2000, 2000 });
-    EXPECT_LE (longTip.getWidth(), 414);
-    EXPECT_GE (longTip.getHeight(), 2 * 13 + 6);
-
-    juce::Image image (juce::Image::ARGB, longTip.getWidth(), longTip.getHeight(), true);
-    {
+    look.setColour (juce::TooltipWindow::backgroundColourId, juce::Colours::transparentBlack);
+    look.setColour (juce::TooltipWindow::outlineColourId, juce::Colours::transparentBlack);
+    look.setColour (juce::TooltipWindow::textColourId, juce::Colours::white);
+    auto inkOfTip = [this] (const juce::String& text, juce::Rectangle<int> bounds) {
+        juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);
         juce::Graphics g (image);
-        look.setColour (juce::TooltipWindow::backgroundColourId, juce::Colours::transparentBlack);
-        look.setColour (juce::TooltipWindow::outlineColourId, juce::Colours::transparentBlack);
-        look.setColour (juce::TooltipWindow::textColourId, juce::Colours::white);
-        look.drawTooltip (g,
-                          "Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End for the limits. "
-                          "Double-click to reset.",
-                          longTip.getWidth(), longTip.getHeight());
-    }
-    auto ink = inkBounds (image);
-    EXPECT_TRUE (image.getBounds().contains (ink));
-    EXPECT_GT (ink.getHeight(), 20);
+        look.drawTooltip (g, text, bounds.getWidth(), bounds.getHeight());
+        return inkBounds (image);
+    };
+
+    // A short tip is one snug line, placed below and to the right of the mouse.
+    const juce::String shortText ("Listen");
+    auto shortTip = look.getTooltipBounds (shortText, { 100, 100 }, { 0, 0, 2000, 2000 });
+    EXPECT_EQ (shortTip.getPosition(), juce::Point<int> (124, 106));
+    auto shortInk = inkOfTip (shortText, shortTip);
+    ASSERT_FALSE (shortInk.isEmpty());
+    EXPECT_GT (shortInk.getX(), 1);
+    EXPECT_LT (shortInk.getRight(), shortTip.getWidth() - 1);
+    EXPECT_LT (shortTip.getWidth() - shortInk.getWidth(), 24);
+    EXPECT_LT (shortTip.getHeight(), 30);
+
+    // A long one wraps into lines of a readable width, every line inside the box.
+    const juce::String longText ("Use the arrow keys to adjust. Hold Shift for larger steps. Use Home and End for the "
+                                 "limits. Double-click to reset.");
+    auto longTip = look.getTooltipBounds (longText, { 100, 100 }, { 0, 0, 2000, 2000 });
+    EXPECT_LE (longTip.getWidth(), 414);
+    EXPECT_GE (longTip.getWidth(), 300);
+    auto longInk = inkOfTip (longText, longTip);
+    ASSERT_FALSE (longInk.isEmpty());
+    EXPECT_TRUE (longTip.withZeroOrigin().reduced (1).contains (longInk));
+    EXPECT_GT (longInk.getHeight(), 2 * shortInk.getHeight());
 }
 
 TEST_F (LookTest, theLooksLanguagePicksTheRegionalFaceOfLabels)

@@ -242,3 +242,45 @@ TEST (Shaping, baseLettersOfEveryScriptStandAboutAsTallAsLatinCapitals)
         EXPECT_LT (top (letter), capital * 1.25f) << letter;
     }
 }
+
+TEST (Shaping, leftToRightWordsInsideARightToLeftParagraphKeepTheirOrder)
+{
+    // Arabic (clusters 0-3), space, "AB" (5-6), space, two Han characters (8-9): the Latin and Han
+    // words nest at a deeper level and read left to right, side by side, left of the Arabic word.
+    auto line = shaped (u8"سلام AB 中文");
+    ASSERT_EQ (line->missingGlyphs, 0);
+    ASSERT_TRUE (line->rightToLeft);
+    const auto a = glyphOfCluster (*line, 5).x, b = glyphOfCluster (*line, 6).x;
+    const auto zhong = glyphOfCluster (*line, 8).x, wen = glyphOfCluster (*line, 9).x;
+    EXPECT_LT (a, b);
+    EXPECT_LT (b, zhong);
+    EXPECT_LT (zhong, wen);
+    for (auto& g : line->glyphs)
+    {
+        if (g.cluster < 4)
+        {
+            EXPECT_GT (g.x, wen);
+        }
+    }
+}
+
+TEST (Shaping, aTabInARightToLeftParagraphSeparatesItsLeftToRightNeighbours)
+{
+    // A segment separator goes back to the paragraph's level, so the two Latin words on either
+    // side of it are laid out as separate segments, the first one rightmost.
+    auto line = shaped ("abc\tdef", sans (20.0f, false).withDirection (Direction::rightToLeft));
+    ASSERT_TRUE (line->rightToLeft);
+    EXPECT_GT (glyphOfCluster (*line, 0).x, glyphOfCluster (*line, 6).x);
+    EXPECT_LT (glyphOfCluster (*line, 0).x, glyphOfCluster (*line, 2).x); // each word still reads left to right
+    EXPECT_LT (glyphOfCluster (*line, 4).x, glyphOfCluster (*line, 6).x);
+}
+
+TEST (Shaping, trailingSpacesOfAnEmbeddingEndAtTheParagraphsOwnEnd)
+{
+    // A left-to-right embedding that runs to the end of a right-to-left line: its trailing spaces
+    // belong to the paragraph, so they sit at its far (left) end, not after "abc".
+    auto line = shaped (u8"\u202aabc  ", sans (20.0f, false).withDirection (Direction::rightToLeft));
+    const auto a = glyphOfCluster (*line, 1).x;
+    EXPECT_LT (glyphOfCluster (*line, 4).x, a);
+    EXPECT_LT (glyphOfCluster (*line, 5).x, a);
+}
