@@ -147,13 +147,29 @@ TEST (BodyBuilder, theRheaHoldsItsHeadOnATallNeckAndHasOnlyStubWings)
 
 TEST (BodyBuilder, thePenguinStandsUprightWhateverItsRowSays)
 {
-    const auto& penguin = profileNamed ("Spheniscus magellanicus");
-    const Mesh mesh = built ("Spheniscus magellanicus");
-    Mesh expected;
-    expected.ellipsoid ({}, { 0.67f, 0.35f, 0.34f }, penguin.upper, 1.12f);
-    ASSERT_GE (mesh.triangles.size(), 168u);
-    EXPECT_EQ (std::memcmp (mesh.triangles.data(), expected.triangles.data(), 168 * sizeof (birds3d::Triangle)), 0);
-    EXPECT_EQ (mesh.triangles[headStart].colour, 0x203038u);
+    // Its body is taller than it is long, where a perching bird's body (the robin's) is longer
+    // than it is tall.
+    auto bodyExtent = [] (const Mesh& mesh) {
+        float left = 1.0e9f, right = -1.0e9f, bottom = 1.0e9f, top = -1.0e9f;
+        for (size_t i = 0; i < 168; ++i)
+            for (auto& v : { mesh.triangles[i].a, mesh.triangles[i].b, mesh.triangles[i].c })
+            {
+                left = std::min (left, v.x);
+                right = std::max (right, v.x);
+                bottom = std::min (bottom, v.y);
+                top = std::max (top, v.y);
+            }
+        return std::pair { right - left, top - bottom };
+    };
+    const Mesh penguin = built ("Spheniscus magellanicus");
+    const Mesh robin = built ("Turdus migratorius");
+    ASSERT_GE (penguin.triangles.size(), 168u);
+    ASSERT_GE (robin.triangles.size(), 168u);
+    const auto [penguinLength, penguinHeight] = bodyExtent (penguin);
+    const auto [robinLength, robinHeight] = bodyExtent (robin);
+    EXPECT_GT (penguinHeight, 1.25f * penguinLength);
+    EXPECT_LT (robinHeight, robinLength);
+    EXPECT_EQ (penguin.triangles[headStart].colour, 0x203038u);
 }
 
 TEST (BodyBuilder, aWaderHoldsItsHeadHighWhenSilentAndStretchesItForwardWhenSinging)

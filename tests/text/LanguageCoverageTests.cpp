@@ -46,49 +46,58 @@ void expectDrawable (const juce::String& text, const Style& style, const juce::S
 }
 } // namespace
 
+constexpr size_t languageCount = 176;
+constexpr int textsPerLanguage = 27;
+constexpr int speciesCount = 65;
+
 TEST (LanguageCoverage, everyLanguagesOwnNameAndTextsHaveGlyphs)
 {
     auto list = languages();
-    if (list.empty())
-        GTEST_SKIP() << "language-options.json is not in " << resources.getFullPathName();
+    ASSERT_EQ (list.size(), languageCount) << "language-options.json in " << resources.getFullPathName();
     auto copy = readDocument ("birds-copy.json");
     int texts = 0;
     for (auto& language : list)
     {
         expectDrawable (language.native, styleOf (language, false), language.route + " native name");
-        if (auto* object = copy[juce::Identifier (language.route)].getDynamicObject())
-            for (auto& property : object->getProperties())
-                for (bool bold : { false, true })
-                {
-                    expectDrawable (property.value.toString(), styleOf (language, bold),
-                                    language.route + " " + property.name.toString());
-                    ++texts;
-                }
+        auto* object = copy[juce::Identifier (language.route)].getDynamicObject();
+        ASSERT_NE (object, nullptr) << "no texts for " << language.route;
+        EXPECT_EQ (object->getProperties().size(), textsPerLanguage) << language.route;
+        for (auto& property : object->getProperties())
+        {
+            for (bool bold : { false, true })
+                expectDrawable (property.value.toString(), styleOf (language, bold),
+                                language.route + " " + property.name.toString());
+            ++texts;
+        }
     }
-    std::cout << "[ checked  ] " << list.size() << " languages, " << texts / 2 << " texts in plain and bold\n";
+    EXPECT_EQ (texts, (int) languageCount * textsPerLanguage);
 }
 
 TEST (LanguageCoverage, everySpeciesNameInEveryLanguageHasGlyphs)
 {
     auto list = languages();
+    ASSERT_EQ (list.size(), languageCount);
     auto names = readDocument ("bird-names.json");
     auto* taxa = names["taxa"].getArray();
-    if (list.empty() || taxa == nullptr)
-        GTEST_SKIP() << "language-options.json or bird-names.json is not in " << resources.getFullPathName();
-    int checked = 0;
+    ASSERT_NE (taxa, nullptr) << "bird-names.json in " << resources.getFullPathName();
+    ASSERT_EQ (taxa->size(), speciesCount);
+    int labels = 0, checked = 0;
     for (auto& taxon : *taxa)
     {
         auto scientific = taxon["scientific"].toString();
         expectDrawable (scientific, serifItalic (14.0f), "scientific name");
+        auto* object = taxon["labels"].getDynamicObject();
+        ASSERT_NE (object, nullptr) << scientific;
+        labels += object->getProperties().size();
         for (auto& language : list)
-        {
-            auto label = taxon["labels"][juce::Identifier (language.route)].toString();
-            if (label.isNotEmpty())
+            if (object->hasProperty (juce::Identifier (language.route)))
             {
-                expectDrawable (label, styleOf (language, false), language.route + " name of " + scientific);
+                expectDrawable (object->getProperty (juce::Identifier (language.route)).toString(),
+                                styleOf (language, false), language.route + " name of " + scientific);
                 ++checked;
             }
-        }
     }
-    std::cout << "[ checked  ] " << taxa->size() << " species, " << checked << " common names\n";
+    // Every label is keyed by a catalogue route, so every one of them was drawn.
+    EXPECT_EQ (checked, labels);
+    EXPECT_GT (labels, 11 * speciesCount);
 }

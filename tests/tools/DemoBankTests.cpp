@@ -64,17 +64,15 @@ TEST (DemoBank, idsAreTheHyphenatedLowerCaseScientificNamesAndTheDefaultSpeciesI
 
 TEST (DemoBank, namesAreTheArgentineSpanishLabelsAndCreditsAreHonest)
 {
-    std::map<juce::String, juce::String> labels;
-    if (juce::File (BIRDS_NAMES_DOCUMENT).existsAsFile())
-        labels = banktool::readArgentineNames (juce::File (BIRDS_NAMES_DOCUMENT));
+    ASSERT_TRUE (juce::File (BIRDS_NAMES_DOCUMENT).existsAsFile()) << BIRDS_NAMES_DOCUMENT;
+    const auto labels = banktool::readArgentineNames (juce::File (BIRDS_NAMES_DOCUMENT));
     const auto bank = demoBank();
+    ASSERT_EQ (bank->recordings.size(), labels.size());
     for (const auto& r : bank->recordings)
     {
-        EXPECT_TRUE (r.name.trim().isNotEmpty()) << r.id;
-        if (auto label = labels.find (r.scientific); label != labels.end())
-        {
-            EXPECT_EQ (r.name, label->second) << r.id;
-        }
+        const auto label = labels.find (r.scientific);
+        ASSERT_NE (label, labels.end()) << r.scientific << " has no Argentine Spanish label";
+        EXPECT_EQ (r.name, label->second) << r.id;
         EXPECT_EQ (r.credit, juce::String ("Zorvel Birds project\nCC0-1.0\nsynthesised demo voice\n")
                                  + banktool::democredit::modifications);
     }
