@@ -1,5 +1,6 @@
-// Shaping and measuring all interface texts of a language cold (empty caches, as on a language
-// switch) and warm, and drawing one cached caption. Languages come from the shipped documents;
+// Shaping and measuring all interface texts of a language cold (empty caches and no face chosen
+// for any character yet, as on the first switch to that language; the font files stay open) and
+// warm, and drawing one cached caption. Languages come from the shipped documents;
 // "scripts" is a set of 32 texts in every script the interface uses.
 #include "text/ScriptSamples.h"
 #include "text/TextDrawing.h"
@@ -47,6 +48,12 @@ std::vector<Text> sampleTexts()
     return texts;
 }
 
+void forgetEverythingButOpenFaces()
+{
+    clearTextCaches();
+    FontFallback::get().clearChoices();
+}
+
 float measureAll (const std::vector<Text>& texts)
 {
     float total = 0;
@@ -61,7 +68,7 @@ void languageCold (benchmark::State& state, std::vector<Text> texts)
     for (auto _ : state)
     {
         state.PauseTiming();
-        clearTextCaches();
+        forgetEverythingButOpenFaces();
         state.ResumeTiming();
         benchmark::DoNotOptimize (measureAll (texts));
     }
@@ -87,7 +94,7 @@ void languageColdDrawn (benchmark::State& state, std::vector<Text> texts)
     for (auto _ : state)
     {
         state.PauseTiming();
-        clearTextCaches();
+        forgetEverythingButOpenFaces();
         state.ResumeTiming();
         for (auto& t : texts)
             drawFittedText (g, t.text, t.style, { 0, 0, 400, 40 }, juce::Justification::centredLeft, 2, 0.0f);
@@ -108,8 +115,6 @@ void cachedCaptionDraw (benchmark::State& state, Text caption)
 
 void registerLanguage (const juce::String& name, const std::vector<Text>& texts)
 {
-    if (texts.empty())
-        return;
     auto n = name.toStdString();
     benchmark::RegisterBenchmark (("LanguageCold/" + n).c_str(), languageCold, texts)->Unit (benchmark::kMillisecond);
     benchmark::RegisterBenchmark (("LanguageWarm/" + n).c_str(), languageWarm, texts)->Unit (benchmark::kMicrosecond);
@@ -135,7 +140,15 @@ int main (int argc, char** argv)
     for (auto r : { Route { "en", false }, Route { "es", false }, Route { "ar", true }, Route { "fa", true },
                     Route { "hi", false }, Route { "th", false }, Route { "bo", false }, Route { "ja", false },
                     Route { "zh-Hant", false }, Route { "km", false } })
-        registerLanguage (r.route, documentTexts (r.route, r.rightToLeft));
+    {
+        auto texts = documentTexts (r.route, r.rightToLeft);
+        if (texts.empty())
+        {
+            std::fprintf (stderr, "no interface texts for \"%s\" in birds-copy.json\n", r.route);
+            return 1;
+        }
+        registerLanguage (r.route, texts);
+    }
     registerLanguage ("scripts", sampleTexts());
 
     benchmark::RegisterBenchmark ("CachedCaptionDraw/Saturation", cachedCaptionDraw,

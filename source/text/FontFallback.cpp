@@ -261,4 +261,9 @@ void FontFallback::clearOutlines()
         if (f.second != nullptr)
             f.second->clearOutlines();
 }
+
+void FontFallback::clearChoices()
+{
+    chosen.clear();
+}
 } // namespace birdsText

@@ -47,6 +47,10 @@ public:
 
     void clearOutlines();
 
+    // Forgets which face draws which character (the faces stay open), as if no text had been
+    // shaped yet: what a first switch to a language costs.
+    void clearChoices();
+
 private:
     FontFallback();
 
