@@ -1,5 +1,8 @@
 #pragma once
 
+#include "text/BirdsText.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class BirdsProcessor;
@@ -39,8 +42,20 @@ public:
     float getTone() const noexcept { return tone; }
     bool isActive() const noexcept { return active; }
     bool isSpaceHeld() const noexcept { return spaceHeld; }
+    // The footer's readout: the note's name and the tone in percent.
+    juce::String getReadout() const;
+
+    // The lowest and highest note of the field, left edge to right edge.
+    static constexpr int lowestNote = 36;
+    static constexpr int highestNote = 84;
 
 private:
+    // The pad's fonts, with the direction and regional faces of the language in effect.
+    birdsText::Style textStyle (float height, bool bold) const;
+    // One tone change as the host should see it: inside the running gesture, or as a gesture of its own.
+    void sendTone();
+    void paintTexts (juce::Graphics&, juce::Rectangle<int> textArea);
+
     BirdsProcessor& processor;
     bool (*isKeyDown) (int keyCode);
     int note = 60;
@@ -52,6 +67,8 @@ private:
     juce::String titleText;
     juce::String xAxisLabel;
     juce::String yAxisLabel;
+    juce::String languageRoute;
+    juce::RangedAudioParameter& toneParameter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdsScenePad)
 };
