@@ -97,6 +97,7 @@ void BirdsScenePad::setCopy (int language)
     setTooltip (help);
     xAxisLabel = "X" + dot + languages.text (language, "note");
     yAxisLabel = "Y" + dot + languages.text (language, "tone");
+    backdrop = {};
     repaint();
 }
 
@@ -261,10 +262,28 @@ birdsText::Style BirdsScenePad::textStyle (float height, bool bold) const
     return style;
 }
 
-void BirdsScenePad::paint (juce::Graphics& g)
+BirdsScenePad::TextAreas BirdsScenePad::textAreas() const
 {
-    const auto bounds = getLocalBounds();
-    const auto surface = bounds.toFloat().reduced (0.7f);
+    // Title and X label sit on the reading side, the Y label and readout on the other.
+    auto area = getLocalBounds().reduced (textMarginX, textMarginY);
+    const auto headerHeight = std::min (textHeader, area.getHeight());
+    auto header = area.withHeight (headerHeight);
+    const auto half = area.getWidth() / 2;
+    TextAreas areas;
+    areas.title = rightToLeft ? header.removeFromRight (half) : header.removeFromLeft (half);
+    areas.yLabel = header;
+    auto footer = area.removeFromBottom (std::min (textFooter, area.getHeight() - headerHeight));
+    const auto readoutPart = std::min (area.getWidth(), readoutWidth);
+    areas.readout = rightToLeft ? footer.removeFromLeft (readoutPart) : footer.removeFromRight (readoutPart);
+    areas.xLabel = footer;
+    areas.outer = rightToLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
+    areas.inner = rightToLeft ? juce::Justification::centredLeft : juce::Justification::centredRight;
+    return areas;
+}
+
+void BirdsScenePad::paintBackdrop (juce::Graphics& g) const
+{
+    const auto surface = getLocalBounds().toFloat().reduced (0.7f);
     g.setGradientFill (
         juce::ColourGradient (backgroundTop, surface.getTopLeft(), palette::deep, surface.getBottomRight(), false));
     g.fillRoundedRectangle (surface, cornerSize);
@@ -272,31 +291,67 @@ void BirdsScenePad::paint (juce::Graphics& g)
     g.setColour (focused ? palette::accent : palette::rule);
     g.drawRoundedRectangle (surface, cornerSize, focused ? 2.0f : 1.0f);
 
+    const auto areas = textAreas();
+    g.setColour (palette::ink);
+    birdsText::drawFittedText (g, titleText, textStyle (titleHeight, true).withExtraKerning (titleKerning),
+                               areas.title.toFloat(), areas.outer, 1, minimumTextScale);
+    g.setColour (palette::muted);
+    birdsText::drawFittedText (g, yAxisLabel, textStyle (labelHeight, false), areas.yLabel.toFloat(), areas.inner, 1,
+                               minimumTextScale);
+
     const auto f = field();
     g.setColour (palette::deep.withAlpha (0.5f));
     g.fillRect (f);
 
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (f.toNearestInt());
+    g.setColour (palette::silverBlue.withAlpha (0.12f));
+    g.strokePath (contours (f), juce::PathStrokeType (1.0f));
+    g.setColour (palette::muted.withAlpha (0.2f));
+    for (int k = 0; k <= gridColumns; ++k)
+    {
+        const auto x = f.getX() + (float) k * f.getWidth() / (float) gridColumns;
+        g.drawLine (x, f.getY(), x, f.getBottom(), 1.0f);
+    }
+    for (int k = 0; k <= gridRows; ++k)
+    {
+        const auto y = f.getY() + (float) k * f.getHeight() / (float) gridRows;
+        g.drawLine (f.getX(), y, f.getRight(), y, 1.0f);
+    }
+}
+
+void BirdsScenePad::drawBackdrop (juce::Graphics& g)
+{
+    // Drawn at the display's pixel scale, so that the copy lands pixel for pixel.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * scale);
+    const auto height = juce::roundToInt ((float) getHeight() * scale);
+    if (width <= 0 || height <= 0)
+        return;
+    const auto focused = hasKeyboardFocus (false);
+    if (backdrop.isNull() || backdrop.getWidth() != width || backdrop.getHeight() != height || backdropScale != scale
+        || backdropFocused != focused)
+    {
+        backdrop = juce::Image (juce::Image::ARGB, width, height, true);
+        juce::Graphics layer (backdrop);
+        layer.addTransform (juce::AffineTransform::scale (scale));
+        paintBackdrop (layer);
+        backdropScale = scale;
+        backdropFocused = focused;
+    }
+    g.drawImageTransformed (backdrop, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void BirdsScenePad::paint (juce::Graphics& g)
+{
+    drawBackdrop (g);
+
+    const auto f = field();
     const auto cx = f.getX() + f.getWidth() * (float) (note - lowestNote) / noteSpan;
     const auto cy = f.getY() + f.getHeight() * (1.0f - tone);
     {
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (f.toNearestInt());
-
-        g.setColour (palette::silverBlue.withAlpha (0.12f));
-        g.strokePath (contours (f), juce::PathStrokeType (1.0f));
-
-        g.setColour (palette::muted.withAlpha (0.2f));
-        for (int k = 0; k <= gridColumns; ++k)
-        {
-            const auto x = f.getX() + (float) k * f.getWidth() / (float) gridColumns;
-            g.drawLine (x, f.getY(), x, f.getBottom(), 1.0f);
-        }
-        for (int k = 0; k <= gridRows; ++k)
-        {
-            const auto y = f.getY() + (float) k * f.getHeight() / (float) gridRows;
-            g.drawLine (f.getX(), y, f.getRight(), y, 1.0f);
-        }
-
         g.setColour (palette::accent.withAlpha (active ? 0.7f : 0.34f));
         g.drawLine (cx, f.getY(), cx, f.getBottom(), 1.0f);
         g.drawLine (f.getX(), cy, f.getRight(), cy, 1.0f);
@@ -306,33 +361,12 @@ void BirdsScenePad::paint (juce::Graphics& g)
     g.drawEllipse (juce::Rectangle<float> (markerRing, markerRing).withCentre ({ cx, cy }), markerRingThickness);
     g.fillEllipse (juce::Rectangle<float> (markerDot, markerDot).withCentre ({ cx, cy }));
 
-    paintTexts (g, bounds.reduced (textMarginX, textMarginY));
-}
-
-void BirdsScenePad::paintTexts (juce::Graphics& g, juce::Rectangle<int> area)
-{
-    // Title and X label sit on the reading side, the Y label and readout on the other.
-    const auto outer = rightToLeft ? juce::Justification::centredRight : juce::Justification::centredLeft;
-    const auto inner = rightToLeft ? juce::Justification::centredLeft : juce::Justification::centredRight;
+    const auto areas = textAreas();
     const auto labelStyle = textStyle (labelHeight, false);
-
-    const auto headerHeight = std::min (textHeader, area.getHeight());
-    auto header = area.withHeight (headerHeight);
-    const auto half = area.getWidth() / 2;
-    const auto titleArea = rightToLeft ? header.removeFromRight (half) : header.removeFromLeft (half);
-    g.setColour (palette::ink);
-    birdsText::drawFittedText (g, titleText, textStyle (titleHeight, true).withExtraKerning (titleKerning),
-                               titleArea.toFloat(), outer, 1, minimumTextScale);
     g.setColour (palette::muted);
-    birdsText::drawFittedText (g, yAxisLabel, labelStyle, header.toFloat(), inner, 1, minimumTextScale);
-
-    auto footer = area.removeFromBottom (std::min (textFooter, area.getHeight() - headerHeight));
-    const auto readoutPart = std::min (area.getWidth(), readoutWidth);
-    const auto readoutArea = rightToLeft ? footer.removeFromLeft (readoutPart) : footer.removeFromRight (readoutPart);
-    birdsText::drawFittedText (g, xAxisLabel, labelStyle, footer.toFloat(), outer, 1, minimumTextScale);
-
+    birdsText::drawFittedText (g, xAxisLabel, labelStyle, areas.xLabel.toFloat(), areas.outer, 1, minimumTextScale);
     g.setColour (palette::accent);
     // A note name and a number, read left to right in every language.
     birdsText::drawText (g, getReadout(), labelStyle.withDirection (birdsText::Direction::leftToRight),
-                         readoutArea.toFloat(), inner, true);
+                         areas.readout.toFloat(), areas.inner, true);
 }

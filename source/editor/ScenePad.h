@@ -54,7 +54,21 @@ private:
     birdsText::Style textStyle (float height, bool bold) const;
     // One tone change as the host should see it: inside the running gesture, or as a gesture of its own.
     void sendTone();
-    void paintTexts (juce::Graphics&, juce::Rectangle<int> textArea);
+
+    // Where the texts go: the header's title and Y label, the footer's X label and readout, and
+    // the justifications of the reading side (outer) and the other side (inner).
+    struct TextAreas
+    {
+        juce::Rectangle<int> title, yLabel, xLabel, readout;
+        juce::Justification outer = juce::Justification::centredLeft;
+        juce::Justification inner = juce::Justification::centredRight;
+    };
+    TextAreas textAreas() const;
+
+    // Everything up to the grid changes only with size, focus, language and display scale: it is
+    // drawn once into `backdrop` and copied, so that a repaint draws only crosshair, marker and footer.
+    void paintBackdrop (juce::Graphics&) const;
+    void drawBackdrop (juce::Graphics&);
 
     BirdsProcessor& processor;
     bool (*isKeyDown) (int keyCode);
@@ -69,6 +83,9 @@ private:
     juce::String yAxisLabel;
     juce::String languageRoute;
     juce::RangedAudioParameter& toneParameter;
+    juce::Image backdrop;
+    float backdropScale = 0.0f;
+    bool backdropFocused = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdsScenePad)
 };

@@ -10,10 +10,12 @@ namespace
 {
 struct PadPaintTest : PadTest
 {
-    juce::Image snapshot()
+    // The pad painted into an image, at a display scale (2: a high-density screen).
+    juce::Image snapshot (int scale = 1)
     {
-        juce::Image image (juce::Image::ARGB, pad->getWidth(), pad->getHeight(), true);
+        juce::Image image (juce::Image::ARGB, pad->getWidth() * scale, pad->getHeight() * scale, true);
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) scale));
         pad->paintEntireComponent (g, false);
         return image;
     }
@@ -85,28 +87,30 @@ TEST_F (PadPaintTest, theMarkerSitsWhereNoteAndToneSayInEveryWritingDirection)
         const char* language;
         int rightSteps; // from note 60
         float tone;
-        juce::Point<float> centre; // in the field (9, 27, 208, 191)
+        juce::Point<float> centre; // in the field (9, 27, 208, 191), in pixels at this scale
+        int scale = 1;
     };
     const Case cases[] {
         { "en", 0, 0.5f, { 113.0f, 122.5f } },    { "en", -24, 1.0f, { 9.0f, 27.0f } },
         { "en", 24, 0.25f, { 217.0f, 170.25f } }, { "en", -12, 0.0f, { 61.0f, 218.0f } },
         { "ar", -24, 1.0f, { 9.0f, 27.0f } },     { "he", 24, 0.25f, { 217.0f, 170.25f } },
+        { "en", 0, 0.5f, { 226.0f, 245.0f }, 2 }, { "ar", 24, 0.25f, { 434.0f, 340.5f }, 2 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (testing::Message() << c.language << " " << c.rightSteps << " " << c.tone);
+        SCOPED_TRACE (testing::Message() << c.language << " " << c.rightSteps << " " << c.tone << " x" << c.scale);
         pad->setCopy (languageIndex (c.language));
         hostSetsTone (c.tone);
         const auto key = c.rightSteps < 0 ? juce::KeyPress::leftKey : juce::KeyPress::rightKey;
         for (int i = 0; i < std::abs (c.rightSteps); ++i)
             type (key);
 
-        const auto marker = findInk (snapshot(), aboveTheReadout, isMarker);
+        const auto marker = findInk (snapshot (c.scale), aboveTheReadout * c.scale, isMarker);
         ASSERT_GT (marker.count, 20);
         EXPECT_NEAR (marker.centre.x, c.centre.x, 0.75f);
         EXPECT_NEAR (marker.centre.y, c.centre.y, 0.75f);
-        EXPECT_LE (marker.bounds.getWidth(), 15); // the ring, not a whole line
-        EXPECT_LE (marker.bounds.getHeight(), 15);
+        EXPECT_LE (marker.bounds.getWidth(), 15 * c.scale); // the ring, not a whole line
+        EXPECT_LE (marker.bounds.getHeight(), 15 * c.scale);
 
         for (int i = 0; i < std::abs (c.rightSteps); ++i)
             type (key == juce::KeyPress::leftKey ? juce::KeyPress::rightKey : juce::KeyPress::leftKey);
@@ -182,5 +186,29 @@ TEST_F (PadPaintTest, theReadoutNamesTheNoteWithMiddleCAsC3AndRoundsTheToneHalve
         EXPECT_EQ (pad->getReadout(), c.readout);
         for (int i = 0; i < std::abs (c.rightSteps); ++i)
             type (key == juce::KeyPress::leftKey ? juce::KeyPress::rightKey : juce::KeyPress::leftKey);
+    }
+}
+
+TEST_F (PadPaintTest, aResizedOrRescaledPadPaintsItsWholeSurface)
+{
+    snapshot(); // the first paint at 226 x 239
+    struct Case
+    {
+        int width, height, scale;
+    };
+    for (auto c : { Case { 300, 320, 1 }, Case { 300, 320, 2 }, Case { 120, 90, 1 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.width << " x " << c.height << " x" << c.scale);
+        pad->setSize (c.width, c.height);
+        const auto image = snapshot (c.scale);
+        const auto w = c.width * c.scale, h = c.height * c.scale;
+        // Opaque just inside the middle of every edge, transparent in the rounded corners.
+        for (auto p : { juce::Point<int> { 3 * c.scale, h / 2 },
+                        { w - 3 * c.scale, h / 2 },
+                        { w / 2, 3 * c.scale },
+                        { w / 2, h - 3 * c.scale } })
+            EXPECT_EQ (image.getPixelAt (p.x, p.y).getAlpha(), 255) << p.toString();
+        EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (w - 1, h - 1).getAlpha(), 0);
     }
 }
