@@ -228,8 +228,9 @@ bool BirdsScenePad::keyPressed (const juce::KeyPress& key)
 
 bool BirdsScenePad::keyStateChanged (bool keyWentDown)
 {
-    // Another key going up while Space stays down leaves the note sounding.
-    if (spaceHeld && ! keyWentDown && ! isKeyDown (juce::KeyPress::spaceKey))
+    // Another key going up while Space stays down leaves the note sounding. Without a key query
+    // any key going up counts as Space's, so that the note cannot hang.
+    if (spaceHeld && ! keyWentDown && (isKeyDown == nullptr || ! isKeyDown (juce::KeyPress::spaceKey)))
     {
         release();
         return true;

@@ -301,3 +301,14 @@ TEST_F (ScenePadTest, syncToneFollowsTheHostWhileIdleButNotWhilePlayed)
     pad->syncTone();
     EXPECT_FLOAT_EQ (pad->getTone(), 0.2f);
 }
+
+TEST_F (ScenePadTest, withoutAKeyQueryAnyKeyGoingUpEndsASpaceNote)
+{
+    pad.reset();
+    pad = std::make_unique<BirdsScenePad> (processor, nullptr);
+    pad->setSize (defaultWidth, defaultHeight);
+    type (juce::KeyPress::spaceKey);
+    EXPECT_TRUE (pad->keyStateChanged (false));
+    EXPECT_EQ (notes.events, (std::vector<NoteEvent> { on (60), off (60) }));
+    EXPECT_EQ (host.openGestures, 0);
+}
