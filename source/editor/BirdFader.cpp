@@ -376,7 +376,7 @@ void BirdFader::paintBird (juce::Graphics& g) const
     auto f = flutterAmount;
 
     g.setColour (palette::deep);
-    g.strokePath (shapes.body, juce::PathStrokeType (2.7f));
+    g.strokePath (shapes.body, juce::PathStrokeType (2.7f, juce::PathStrokeType::curved));
     g.setColour (palette::ink);
     g.fillPath (shapes.body);
     g.setColour (accentColour);
@@ -390,7 +390,7 @@ void BirdFader::paintBird (juce::Graphics& g) const
 
     auto lifted = wing (f);
     g.setColour (palette::deep);
-    g.strokePath (lifted, juce::PathStrokeType (2.0f));
+    g.strokePath (lifted, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved));
     g.setColour (accentColour);
     g.fillPath (lifted);
     g.setColour (palette::deep.withAlpha (0.64f));
