@@ -39,20 +39,6 @@ struct LookTest : ::testing::Test
     }
 };
 
-// Menus work out their place on the screen even when they open inside a component; headless test
-// runs have no screen, so they get one of the usual size.
-void ensureAScreen()
-{
-    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
-    if (! displays.displays.isEmpty())
-        return;
-    juce::Displays::Display screen;
-    screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
-    screen.isMain = true;
-    screen.scale = 1.0;
-    screen.dpi = 96.0;
-    displays.displays.add (screen);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
