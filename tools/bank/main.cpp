@@ -60,7 +60,8 @@ const char* const checkHelp = R"(usage: zorvel-bank check <bank>
 
 Reads the bank the way the plug-in does and prints every problem, naming the entry: missing
 entries, entries that are not mono WAV, sample rates below 8000 Hz, lengths outside 2 to 11,520,000
-frames, a catalogue that is not a JSON array. Lines starting "error" make the plug-in load the
+frames, a catalogue that is not a JSON array or is larger than 64 MiB (67,108,864 bytes), entries
+that hold more than they declare. Lines starting "error" make the plug-in load the
 whole bank empty; "warning" lines do not. Exits with 0 when the bank loads, 1 when it loads empty.
 )";
 
