@@ -310,6 +310,7 @@ TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
         const char* name;
         juce::StringArray arguments;
         const char* expected;
+        int exitCode = 1; // 1: a bad file or value; 2: a command line the tool does not understand
     };
     const Case cases[] = {
         { "unwritable output",
@@ -327,7 +328,7 @@ TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
         { "missing recordings folder",
           { "/nonexistent-recordings", catalogue.getFullPathName(), "x.bank" },
           "the recordings folder does not exist" },
-        { "wrong argument count", { folder.getFullPathName() }, "expected 3 arguments, got 1" },
+        { "wrong argument count", { folder.getFullPathName() }, "expected 3 arguments, got 1", 2 },
     };
     for (const auto& c : cases)
     {
@@ -335,7 +336,7 @@ TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
         juce::StringArray command { BIRDS_BANK_TOOL, "build" };
         command.addArray (c.arguments);
         const auto result = toolrun::run (command);
-        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_EQ (result.exitCode, c.exitCode);
         const auto lines = toolrun::lines (result.output);
         ASSERT_EQ (lines.size(), 1) << result.output;
         EXPECT_TRUE (lines[0].contains (c.expected)) << lines[0];
