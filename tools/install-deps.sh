@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Zorvel Birds needs on Debian bookworm (run as root).
 set -euo pipefail
+tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools_dir=.
+source "$tools_dir/script-arguments.sh"
 export DEBIAN_FRONTEND=noninteractive
 packages=(
     build-essential cmake ninja-build pkg-config git python3

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds the plug-in, its demo bank and the two tools, installs the plug-in
 # with the bank into ~/.vst3 (or BIRDS_VST3_DIR) and renders a short demo phrase for a few species.
+# BIRDS_BUILD names another build folder than build/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools_dir=.
+source "$tools_dir/script-arguments.sh"
+cd "$tools_dir/.."
 bash tools/install-deps.sh
 build=${BIRDS_BUILD:-build}
 dest=${BIRDS_VST3_DIR:-$HOME/.vst3}

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test.
+# Installs the dependencies, builds everything and runs every test. BIRDS_BUILD names another build
+# folder than build/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools_dir=.
+source "$tools_dir/script-arguments.sh"
+cd "$tools_dir/.."
 bash tools/install-deps.sh
 bash tools/check-format.sh
 build=${BIRDS_BUILD:-build}

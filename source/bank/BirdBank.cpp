@@ -1,5 +1,7 @@
 #include "bank/BirdBank.h"
 
+#include "bank/BankEntry.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <mutex>
@@ -12,35 +14,6 @@ juce::String value (const juce::var& object, const char* key)
     if (auto* dynamic = object.getDynamicObject(); dynamic != nullptr && dynamic->hasProperty (id))
         return dynamic->getProperty (id).toString();
     return {};
-}
-
-// Reads a whole entry into memory, refusing one that declares, or inflates to, more than a
-// recording can be.
-bool readEntry (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, juce::MemoryBlock& out)
-{
-    if (entry.uncompressedSize < 0 || entry.uncompressedSize > BirdBank::maximumEntryBytes)
-        return false;
-
-    std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (entry));
-    if (stream == nullptr)
-        return false;
-
-    out.setSize ((size_t) entry.uncompressedSize);
-    juce::int64 filled = 0;
-    while (filled < entry.uncompressedSize)
-    {
-        const auto chunk = (int) std::min<juce::int64> (entry.uncompressedSize - filled, 1 << 16);
-        const int got = stream->read (static_cast<char*> (out.getData()) + filled, chunk);
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    if (filled != entry.uncompressedSize)
-        return false;
-
-    // Data past the declared size means the entry lies about itself.
-    char probe = 0;
-    return stream->read (&probe, 1) <= 0;
 }
 } // namespace
 
@@ -89,15 +62,12 @@ BirdBank::BirdBank (const juce::File& file)
     if (catalogueEntry == nullptr)
         return;
 
-    juce::String catalogueText;
-    {
-        std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (*catalogueEntry));
-        if (stream == nullptr)
-            return;
-        catalogueText = stream->readEntireStreamAsString();
-    }
+    juce::MemoryBlock catalogueBytes;
+    if (readBankEntry (zip, *catalogueEntry, maximumCatalogueBytes, catalogueBytes) != BankEntryReading::read)
+        return;
 
-    const auto catalogue = juce::JSON::parse (catalogueText);
+    const auto catalogue = juce::JSON::parse (
+        juce::String::createStringFromData (catalogueBytes.getData(), (int) catalogueBytes.getSize()));
     const auto* items = catalogue.getArray();
     if (items == nullptr)
         return;
@@ -113,7 +83,7 @@ BirdBank::BirdBank (const juce::File& file)
             return;
 
         juce::MemoryBlock bytes;
-        if (! readEntry (zip, *entry, bytes))
+        if (readBankEntry (zip, *entry, maximumEntryBytes, bytes) != BankEntryReading::read)
             return;
 
         std::unique_ptr<juce::AudioFormatReader> reader (

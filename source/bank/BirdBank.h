@@ -20,6 +20,9 @@ public:
     // encoding the reader accepts (32-bit), plus room for the header and extra chunks. An entry that
     // declares more is refused before any of it is held in memory.
     static constexpr juce::int64 maximumEntryBytes = (juce::int64) maximumFrames * 4 + (1 << 20);
+    // The largest catalogue: 100,000 recordings with long credits take a few tens of megabytes. One
+    // that declares or inflates to more is refused like any other bad entry, before it can exhaust memory.
+    static constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
 
     // The process-wide bank, loaded on first use and again once every holder has let it go.
     static std::shared_ptr<const BirdBank> acquire();

@@ -37,6 +37,9 @@ private:
     const int defaultIndex;
 };
 
+// The one program. Hosts list it as a preset, and VST3 validators refuse a program without a name.
+constexpr const char* programName = "Default";
+
 juce::File defaultLanguageFile()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
@@ -127,9 +130,9 @@ int BirdsProcessor::getCurrentProgram()
     return 0;
 }
 void BirdsProcessor::setCurrentProgram (int) {}
-const juce::String BirdsProcessor::getProgramName (int)
+const juce::String BirdsProcessor::getProgramName (int index)
 {
-    return {};
+    return index == 0 ? programName : juce::String();
 }
 void BirdsProcessor::changeProgramName (int, const juce::String&) {}
 

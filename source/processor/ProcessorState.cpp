@@ -60,7 +60,7 @@ void BirdsProcessor::setLanguage (const juce::String& code)
     // Remembered for the next instance; a folder that cannot be made or a file that cannot be
     // written only costs that memory.
     if (languageFile != juce::File() && languageFile.getParentDirectory().createDirectory())
-        languageFile.replaceWithText (languages.at (index).route + "\r\n", false, false, "\r\n");
+        languageFile.replaceWithText (languages.at (index).route, false, false, "\r\n");
 
     // The language is part of the saved state, so the host's project now differs from its file.
     if (index != previous)

@@ -95,18 +95,21 @@ void fill (const Projected& a, const Projected& b, const Projected& c, std::uint
         touched = { std::min (touched.left, x0), std::min (touched.top, y0), std::max (touched.right, x1),
                     std::max (touched.bottom, y1) };
 
-    // Barycentric weights as linear functions of the pixel position: w = dx * px + dy * py + k.
+    // Barycentric weights as linear functions of the pixel centre's offset from corner a,
+    // w = dx * ox + dy * oy + k. Offsets are as small as the triangle, so the weights keep their
+    // precision however far from the image origin it lies; products of whole screen coordinates
+    // would cancel to an error larger than the depth gaps between the eyes' layers.
     const float inv = 1.0f / area;
-    const float wadx = (b.y - c.y) * inv, wady = (c.x - b.x) * inv, wak = (b.x * c.y - c.x * b.y) * inv;
-    const float wbdx = (c.y - a.y) * inv, wbdy = (a.x - c.x) * inv, wbk = (c.x * a.y - a.x * c.y) * inv;
-    const float wcdx = (a.y - b.y) * inv, wcdy = (b.x - a.x) * inv, wck = (a.x * b.y - b.x * a.y) * inv;
+    const float wadx = (b.y - c.y) * inv, wady = (c.x - b.x) * inv;
+    const float wbdx = (c.y - a.y) * inv, wbdy = (a.x - c.x) * inv;
+    const float wcdx = (a.y - b.y) * inv, wcdy = (b.x - a.x) * inv;
 
     for (int py = y0; py <= y1; ++py)
     {
-        const float sy = static_cast<float> (py) + 0.5f;
-        const float ra = wady * sy + wak;
-        const float rb = wbdy * sy + wbk;
-        const float rc = wcdy * sy + wck;
+        const float oy = static_cast<float> (py) + 0.5f - a.y;
+        const float ra = wady * oy + 1.0f;
+        const float rb = wbdy * oy;
+        const float rc = wcdy * oy;
 
         // Narrow the row to where every weight can pass, a pixel wider on each side so that the
         // exact test below alone decides the edge pixels.
@@ -115,9 +118,9 @@ void fill (const Projected& a, const Projected& b, const Projected& c, std::uint
         bool empty = false;
         auto clip = [&] (float dx, float rest) {
             if (dx > 0.0f)
-                left = std::max (left, (insideTolerance - rest) / dx - 1.5f);
+                left = std::max (left, a.x + (insideTolerance - rest) / dx - 1.5f);
             else if (dx < 0.0f)
-                right = std::min (right, (insideTolerance - rest) / dx + 0.5f);
+                right = std::min (right, a.x + (insideTolerance - rest) / dx + 0.5f);
             else if (rest < insideTolerance)
                 empty = true;
         };
@@ -133,10 +136,10 @@ void fill (const Projected& a, const Projected& b, const Projected& c, std::uint
         float* depthLine = target.depth + static_cast<std::ptrdiff_t> (py) * target.width;
         for (int px = first; px <= last; ++px)
         {
-            const float sx = static_cast<float> (px) + 0.5f;
-            const float wa = wadx * sx + ra;
-            const float wb = wbdx * sx + rb;
-            const float wc = wcdx * sx + rc;
+            const float ox = static_cast<float> (px) + 0.5f - a.x;
+            const float wa = wadx * ox + ra;
+            const float wb = wbdx * ox + rb;
+            const float wc = wcdx * ox + rc;
             if (std::min ({ wa, wb, wc }) < insideTolerance)
                 continue;
             const float depth = wa * a.p + wb * b.p + wc * c.p;

@@ -1,4 +1,5 @@
 #include "ForgedZip.h"
+#include "support/AllocationCounter.h"
 #include "support/TestBanks.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +190,7 @@ TEST (BirdBankLoading, aForgedEntryIsRefusedBeforeItsDeclaredSizeIsAllocated)
     const juce::String text = R"([{"filename":"x.wav","id":"x"}])";
     forgedzip::write (temp.getFile(), { { "catalog.json", juce::MemoryBlock (text.toRawUTF8(), text.length()) },
                                         { "x.wav", wav, 0x7ffffff0 } });
+    forgetLargestAllocation();
     EXPECT_EQ (BirdBank::load (temp.getFile())->size(), 0);
+    EXPECT_LT (largestAllocation(), (std::size_t) 1 << 20);
 }

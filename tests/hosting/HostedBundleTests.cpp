@@ -1,6 +1,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
 
@@ -41,7 +43,52 @@ struct Hosted : testing::Test
         return own;
     }
 };
+
+// The program list as a VST3 host or validator reads it: through the unit-info interface of the
+// component itself, beneath the framework's hosting, which names no program of a one-program plug-in.
+struct ProgramList
+{
+    int lists = 0;
+    int programs = 0;
+    juce::String firstName;
+};
+
+ProgramList programListOf (juce::AudioPluginInstance& plugin)
+{
+    struct Reader : juce::ExtensionsVisitor
+    {
+        ProgramList found;
+
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units (client.getIComponentPtr());
+            if (units == nullptr)
+                return;
+            found.lists = units->getProgramListCount();
+            Steinberg::Vst::ProgramListInfo list {};
+            if (found.lists < 1 || units->getProgramListInfo (0, list) != Steinberg::kResultTrue)
+                return;
+            found.programs = list.programCount;
+            Steinberg::Vst::String128 name {};
+            if (units->getProgramName (list.id, 0, name) == Steinberg::kResultTrue)
+                found.firstName = juce::String (
+                    juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name)));
+        }
+    } reader;
+    plugin.getExtensions (reader);
+    return reader.found;
+}
 } // namespace
+
+TEST_F (Hosted, theOneProgramIsNamedDefault)
+{
+    auto plugin = instance();
+    ASSERT_NE (plugin, nullptr);
+    const auto list = programListOf (*plugin);
+    EXPECT_EQ (list.lists, 1);
+    EXPECT_EQ (list.programs, 1);
+    EXPECT_EQ (list.firstName, juce::String ("Default"));
+}
 
 TEST_F (Hosted, theBundleDescribesOneInstrumentOfTheVendor)
 {

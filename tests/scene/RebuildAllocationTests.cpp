@@ -1,6 +1,6 @@
 // Rebuilding a mesh whose capacity is already there allocates nothing.
-#include "AllocationCounter.h"
 #include "SceneTestSupport.h"
+#include "support/AllocationCounter.h"
 
 TEST (MeshRebuild, rebuildingAnySpeciesAfterTheFirstBuildAllocatesNothing)
 {

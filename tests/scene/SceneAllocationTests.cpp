@@ -1,6 +1,6 @@
 // A steady animation needs no new buffers.
-#include "AllocationCounter.h"
 #include "scene/BirdScene.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ struct Shell : testing::Test
 };
 } // namespace
 
-TEST_F (Shell, theIdentityIsThatOfAMidiPlayedInstrumentWithOneUnnamedProgram)
+TEST_F (Shell, theIdentityIsThatOfAMidiPlayedInstrumentWithOneProgramNamedDefault)
 {
     EXPECT_EQ (processor.getName(), "Zorvel Birds");
     EXPECT_TRUE (processor.acceptsMidi());
@@ -30,8 +30,9 @@ TEST_F (Shell, theIdentityIsThatOfAMidiPlayedInstrumentWithOneUnnamedProgram)
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    for (int index : { -1, 0, 7 })
-        EXPECT_EQ (processor.getProgramName (index), "");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    for (int index : { -1, 1, 7 })
+        EXPECT_EQ (processor.getProgramName (index), "") << "there is no program " << index;
     EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");

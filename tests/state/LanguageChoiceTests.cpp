@@ -17,7 +17,7 @@ TEST_F (LanguageChoice, theLanguageFileChoosesTheLanguageOfANewInstance)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "en\n", "en" },
-        { "en\r\n", "en" },
+        { "en\r\n", "en" }, // as earlier versions wrote it
         { "  es-ES \r\n", "es-ES" },
         { "pt_BR", "pt" },
         { "zh-TW", "zh-Hant" },
@@ -63,7 +63,7 @@ TEST_F (LanguageChoice, aLanguageFileOf128BytesIsReadAndOneOf129BytesIsIgnored)
     EXPECT_EQ (makeProcessor()->languageSelection(), system);
 }
 
-TEST_F (LanguageChoice, settingALanguageWritesItsRouteWithCrLfAndCreatesTheFolders)
+TEST_F (LanguageChoice, settingALanguageWritesItsRouteAloneAndCreatesTheFolders)
 {
     auto processor = makeProcessor();
     ASSERT_FALSE (languageFile.getParentDirectory().exists());
@@ -71,10 +71,10 @@ TEST_F (LanguageChoice, settingALanguageWritesItsRouteWithCrLfAndCreatesTheFolde
     EXPECT_EQ (processor->languageSelection(), 0);
     EXPECT_EQ (processor->language(), "es");
     const auto bytes = bytesOf (languageFile);
-    EXPECT_EQ (bytes, juce::MemoryBlock ("es\r\n", 4));
+    EXPECT_EQ (bytes, juce::MemoryBlock ("es", 2));
 
     processor->setLanguage ("ZH-hant");
-    EXPECT_EQ (bytesOf (languageFile), juce::MemoryBlock ("zh-Hant\r\n", 9));
+    EXPECT_EQ (bytesOf (languageFile), juce::MemoryBlock ("zh-Hant", 7));
     EXPECT_EQ (makeProcessor()->language(), "zh-Hant"); // the next instance opens in it
 }
 
@@ -87,7 +87,7 @@ TEST_F (LanguageChoice, theHostIsToldOnlyOfARealChangeAndOnlyAsNonParameterState
 
     processor->setLanguage ("en");
     EXPECT_EQ (watcher.calls, 0);
-    EXPECT_EQ (bytesOf (languageFile), juce::MemoryBlock ("en\r\n", 4)); // rewritten all the same
+    EXPECT_EQ (bytesOf (languageFile), juce::MemoryBlock ("en", 2)); // rewritten all the same
 
     processor->setLanguage ("de");
     EXPECT_EQ (watcher.calls, 1);

@@ -155,7 +155,7 @@ TEST_F (SavedState, aRestoredLanguageTakesEffectWithoutWritingTheFileOrTellingTh
     restore (*processor, handMadeState ("ZorvelBirds", attributes, {}));
     processor->removeListener (&watcher);
     EXPECT_EQ (processor->language(), "zh-Hant");
-    EXPECT_EQ (languageFile.loadFileAsString(), "en\r\n");
+    EXPECT_EQ (languageFile.loadFileAsString(), "en");
     EXPECT_EQ (watcher.nonParameterOnly, 0);
 }
 

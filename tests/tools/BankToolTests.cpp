@@ -1,5 +1,6 @@
 #include "ToolPaths.h"
 #include "ToolRun.h"
+#include "bank/ForgedZip.h"
 #include "support/TestBanks.h"
 
 #include "bank/BirdBank.h"
@@ -309,6 +310,7 @@ TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
         const char* name;
         juce::StringArray arguments;
         const char* expected;
+        int exitCode = 1; // 1: a bad file or value; 2: a command line the tool does not understand
     };
     const Case cases[] = {
         { "unwritable output",
@@ -326,7 +328,7 @@ TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
         { "missing recordings folder",
           { "/nonexistent-recordings", catalogue.getFullPathName(), "x.bank" },
           "the recordings folder does not exist" },
-        { "wrong argument count", { folder.getFullPathName() }, "expected 3 arguments, got 1" },
+        { "wrong argument count", { folder.getFullPathName() }, "expected 3 arguments, got 1", 2 },
     };
     for (const auto& c : cases)
     {
@@ -334,7 +336,7 @@ TEST_F (Recordings, buildFailsWithOneLineOnBadPathsAndCatalogues)
         juce::StringArray command { BIRDS_BANK_TOOL, "build" };
         command.addArray (c.arguments);
         const auto result = toolrun::run (command);
-        EXPECT_EQ (result.exitCode, 1);
+        EXPECT_EQ (result.exitCode, c.exitCode);
         const auto lines = toolrun::lines (result.output);
         ASSERT_EQ (lines.size(), 1) << result.output;
         EXPECT_TRUE (lines[0].contains (c.expected)) << lines[0];
@@ -393,6 +395,27 @@ TEST (BankCheck, namesAFileThatIsNotAZipArchive)
     const auto result = toolrun::run ({ BIRDS_BANK_TOOL, "check", bank.getFile().getFullPathName() });
     EXPECT_EQ (result.exitCode, 1);
     EXPECT_TRUE (result.output.contains ("error: not a ZIP archive")) << result.output;
+}
+
+TEST (BankCheck, refusesACatalogueOverItsLimitAsThePluginDoes)
+{
+    const juce::String text = R"([{"filename":"a.wav","id":"a","name":"A"}])";
+    const juce::MemoryBlock catalogue (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    const std::pair<juce::int64, const char*> cases[] = {
+        { 0xffffffffLL, "error: \"catalog.json\" declares 4294967295 bytes; a catalogue may have at most 67108864" },
+        { 8, "error: \"catalog.json\" cannot be read from the archive, or holds more than it declares" },
+    };
+    for (const auto& [declared, expected] : cases)
+    {
+        juce::TemporaryFile bank (".bank");
+        forgedzip::write (bank.getFile(),
+                          { { "catalog.json", catalogue, declared },
+                            { "a.wav", testbanks::wavBytes (testbanks::sine (4800, 440, 48000), 48000.0, 1, 16) } });
+        const auto result = toolrun::run ({ BIRDS_BANK_TOOL, "check", bank.getFile().getFullPathName() });
+        EXPECT_EQ (result.exitCode, 1) << result.output;
+        EXPECT_TRUE (result.output.contains (expected)) << result.output;
+        EXPECT_TRUE (result.output.contains ("the plug-in loads this bank EMPTY")) << result.output;
+    }
 }
 
 TEST (BankCheck, passesAGoodBankAndOnlyWarnsAboutWhatDoesNotEmptyIt)

@@ -4,6 +4,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace toolrun
 {
 struct Result
@@ -21,6 +27,57 @@ inline Result run (const juce::StringArray& command, int timeoutMs = 120000)
     result.output = process.readAllProcessOutput();
     if (process.waitForProcessToFinish (timeoutMs))
         result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
+struct SeparateResult
+{
+    int exitCode = -1;
+    juce::String out; // standard output
+    juce::String err; // standard error
+};
+
+// This program's own environment, for a child that should see the same.
+inline juce::StringArray currentEnvironment()
+{
+    juce::StringArray all;
+    for (char** e = environ; *e != nullptr; ++e)
+        all.add (*e);
+    return all;
+}
+
+// Runs a program in `folder`, with its standard output and error kept apart (in files outside that
+// folder, so that whatever the program writes there is its own) and the given environment.
+inline SeparateResult runIn (const juce::File& folder, const juce::StringArray& command,
+                             const juce::StringArray& environment)
+{
+    SeparateResult result;
+    juce::TemporaryFile out, err;
+    std::vector<char*> argv, envp;
+    for (const auto& a : command)
+        argv.push_back (const_cast<char*> (a.toRawUTF8()));
+    argv.push_back (nullptr);
+    for (const auto& e : environment)
+        envp.push_back (const_cast<char*> (e.toRawUTF8()));
+    envp.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addopen (&actions, 1, out.getFile().getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen (&actions, 2, err.getFile().getFullPathName().toRawUTF8(),
+                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np (&actions, folder.getFullPathName().toRawUTF8());
+    pid_t pid = 0;
+    const int spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy (&actions);
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    if (waitpid (pid, &status, 0) == pid && WIFEXITED (status))
+        result.exitCode = WEXITSTATUS (status);
+    result.out = out.getFile().loadFileAsString();
+    result.err = err.getFile().loadFileAsString();
     return result;
 }
 

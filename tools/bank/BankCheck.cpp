@@ -1,5 +1,6 @@
 #include "BankCheck.h"
 
+#include "bank/BankEntry.h"
 #include "bank/BirdBank.h"
 #include "scene/Profiles.h"
 
@@ -43,19 +44,17 @@ juce::String kindOf (const juce::var& value)
 void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const juce::String& who, CheckReport& report)
 {
     auto fatal = [&] (const juce::String& why) { report.findings.push_back ({ true, who + ": " + why }); };
-    if (entry.uncompressedSize > BirdBank::maximumEntryBytes)
+    juce::MemoryBlock bytes;
+    switch (readBankEntry (zip, entry, BirdBank::maximumEntryBytes, bytes))
     {
+    case BankEntryReading::declaredTooLarge:
         fatal ("the entry is " + juce::String (entry.uncompressedSize) + " bytes, more than any recording can be");
         return;
-    }
-    std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (entry));
-    juce::MemoryBlock bytes;
-    // Reading one byte past the declared size catches an entry that inflates to more than it says.
-    if (stream == nullptr
-        || stream->readIntoMemoryBlock (bytes, (ssize_t) entry.uncompressedSize + 1) != (size_t) entry.uncompressedSize)
-    {
+    case BankEntryReading::unreadable:
         fatal ("the entry cannot be read from the archive, or is larger than it declares");
         return;
+    case BankEntryReading::read:
+        break;
     }
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
@@ -117,14 +116,23 @@ CheckReport checkBank (const juce::File& bank)
         fatal ("the archive has no \"catalog.json\" entry");
         return report;
     }
-    juce::String catalogueText;
+    juce::MemoryBlock catalogueBytes;
+    switch (readBankEntry (zip, *catalogueEntry, BirdBank::maximumCatalogueBytes, catalogueBytes))
     {
-        std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (*catalogueEntry));
-        if (stream != nullptr)
-            catalogueText = stream->readEntireStreamAsString();
+    case BankEntryReading::declaredTooLarge:
+        fatal ("\"catalog.json\" declares " + juce::String (catalogueEntry->uncompressedSize)
+               + " bytes; a catalogue may have at most " + juce::String (BirdBank::maximumCatalogueBytes));
+        return report;
+    case BankEntryReading::unreadable:
+        fatal ("\"catalog.json\" cannot be read from the archive, or holds more than it declares");
+        return report;
+    case BankEntryReading::read:
+        break;
     }
     juce::var catalogue;
-    if (const auto parsed = juce::JSON::parse (catalogueText, catalogue); parsed.failed())
+    if (const auto parsed = juce::JSON::parse (
+            juce::String::createStringFromData (catalogueBytes.getData(), (int) catalogueBytes.getSize()), catalogue);
+        parsed.failed())
     {
         fatal ("\"catalog.json\" is not valid JSON: " + parsed.getErrorMessage());
         return report;

@@ -3,6 +3,7 @@
 #include "BankBuilder.h"
 #include "BankCheck.h"
 #include "BankError.h"
+#include "CommandLine.h"
 #include "DemoBank.h"
 #include "DemoVoices.h"
 #include "Progress.h"
@@ -16,8 +17,13 @@ namespace
 {
 using banktool::BankError;
 
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
+const char* const tool = "zorvel-bank";
+
+// A command line the command does not understand, as opposed to a bad file or value.
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
 
 const char* const overview = R"(usage: zorvel-bank <command> [arguments]
 
@@ -60,7 +66,8 @@ const char* const checkHelp = R"(usage: zorvel-bank check <bank>
 
 Reads the bank the way the plug-in does and prints every problem, naming the entry: missing
 entries, entries that are not mono WAV, sample rates below 8000 Hz, lengths outside 2 to 11,520,000
-frames, a catalogue that is not a JSON array. Lines starting "error" make the plug-in load the
+frames, a catalogue that is not a JSON array or is larger than 64 MiB (67,108,864 bytes), entries
+that hold more than they declare. Lines starting "error" make the plug-in load the
 whole bank empty; "warning" lines do not. Exits with 0 when the bank loads, 1 when it loads empty.
 )";
 
@@ -91,19 +98,19 @@ Arguments parse (const juce::StringArray& args, const juce::StringArray& valued)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
-        if (a == "--help" || a == "-h")
+        if (commandline::asksForHelp (a))
             parsed.help = true;
-        else if (a.startsWith ("--"))
+        else if (commandline::isOption (a))
         {
             const auto key = a.upToFirstOccurrenceOf ("=", false, false);
             if (! valued.contains (key))
-                throw BankError (("unknown option " + key).toStdString());
+                throw UsageError (("unknown option " + key).toStdString());
             if (a.contains ("="))
                 parsed.options.set (key, a.fromFirstOccurrenceOf ("=", false, false));
             else if (i + 1 < args.size())
                 parsed.options.set (key, args[++i]);
             else
-                throw BankError (("option " + key + " needs a value").toStdString());
+                throw UsageError (("option " + key + " needs a value").toStdString());
         }
         else
             parsed.positional.add (a);
@@ -126,8 +133,8 @@ std::string usageOf (const char* help)
 void expectPositional (const Arguments& args, int count, const char* help)
 {
     if (args.positional.size() != count)
-        throw BankError ("expected " + std::to_string (count) + " argument" + (count == 1 ? "" : "s") + ", got "
-                         + std::to_string (args.positional.size()) + "; " + usageOf (help));
+        throw UsageError ("expected " + std::to_string (count) + " argument" + (count == 1 ? "" : "s") + ", got "
+                          + std::to_string (args.positional.size()) + "; " + usageOf (help));
 }
 
 int build (const Arguments& args)
@@ -175,7 +182,7 @@ int check (const Arguments& args)
     if (report.recordings == 0)
     {
         std::cout << origin << ": the plug-in loads this bank EMPTY (one unusable entry empties the whole bank)\n";
-        return exitFailure;
+        return commandline::exitFailure;
     }
     std::cout << origin << ": loads completely, " << report.recordings << " recording"
               << (report.recordings == 1 ? "" : "s") << "\n";
@@ -255,15 +262,16 @@ int synth (const Arguments& args)
 
 int main (int argc, char** argv)
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+    auto args = commandline::argumentsOf (argc, argv);
+    if (args.isEmpty())
     {
         std::cout << overview;
-        return args.isEmpty() ? exitUsage : 0;
+        return commandline::exitUsage;
     }
+    if (commandline::asksForHelp (args[0]) || args[0] == "help")
+        return commandline::showHelp (overview);
+    if (commandline::isOption (args[0]))
+        return commandline::refuse (tool, "unknown option " + args[0]);
 
     const auto command = args[0];
     args.remove (0);
@@ -288,18 +296,18 @@ int main (int argc, char** argv)
         {
             const auto parsed = parse (args, c.options);
             if (parsed.help)
-            {
-                std::cout << c.help;
-                return 0;
-            }
+                return commandline::showHelp (c.help);
             return c.run (parsed);
+        }
+        catch (const UsageError& e)
+        {
+            return commandline::refuse ((juce::String (tool) + " " + c.name).toRawUTF8(), e.what());
         }
         catch (const BankError& e)
         {
-            std::cerr << "zorvel-bank " << c.name << ": " << e.what() << "\n";
-            return exitFailure;
+            std::cerr << tool << " " << c.name << ": " << e.what() << "\n";
+            return commandline::exitFailure;
         }
     }
-    std::cerr << "zorvel-bank: unknown command \"" << command << "\"; run zorvel-bank --help\n";
-    return exitUsage;
+    return commandline::refuse (tool, "unknown command \"" + command + "\"");
 }

@@ -1,6 +1,7 @@
 // zorvel-render: plays notes through the Zorvel Birds VST3 bundle, hosted as a real host hosts it,
 // and writes what it sounds like to a WAV file.
 
+#include "CommandLine.h"
 #include "PluginHost.h"
 #include "Progress.h"
 #include "RenderScore.h"
@@ -13,8 +14,7 @@
 
 namespace
 {
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
+const char* const tool = "zorvel-render";
 constexpr int outputBits = 24;
 
 const char* const help = R"(usage: zorvel-render [options] --output <file.wav>
@@ -92,19 +92,17 @@ int whole (const juce::String& option, const juce::String& text, int low, int hi
     return (int) value;
 }
 
-// Returns false when only the help was asked for.
-bool parse (const juce::StringArray& args, Options& o)
+void parse (const juce::StringArray& args, Options& o)
 {
+    const juce::StringArray known { "--bundle", "--species", "--midi",  "--note", "--length", "--velocity",
+                                    "--set",    "--rate",    "--block", "--tail", "--output", "-o" };
     for (int i = 0; i < args.size(); ++i)
     {
         const auto a = args[i];
-        if (a == "--help" || a == "-h")
-        {
-            std::cout << help;
-            return false;
-        }
-        if (! a.startsWith ("-"))
+        if (! commandline::isOption (a))
             usage ("unexpected argument \"" + a + "\"");
+        if (! known.contains (a))
+            usage ("unknown option " + a);
         if (i + 1 >= args.size())
             usage ("option " + a + " needs a value");
         const auto v = args[++i];
@@ -134,16 +132,13 @@ bool parse (const juce::StringArray& args, Options& o)
             o.block = whole (a, v, 1, 65536);
         else if (a == "--tail")
             o.tail = number (a, v, 0, 600);
-        else if (a == "--output" || a == "-o")
-            o.output = pathArgument (v);
         else
-            usage ("unknown option " + a);
+            o.output = pathArgument (v);
     }
     if (o.output == juce::File())
         usage ("no output file; give --output <file.wav>");
     if (o.midi != juce::File() && o.note >= 0)
         usage ("give either --midi or --note, not both");
-    return true;
 }
 
 // Opens the output before any rendering, so an unwritable path fails at once.
@@ -236,35 +231,33 @@ int run (const Options& o)
 
 int main (int argc, char** argv)
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
-    // VST3 hosting needs the framework's message loop objects, even with no window.
-    juce::ScopedJuceInitialiser_GUI framework;
+    const auto args = commandline::argumentsOf (argc, argv);
+    if (commandline::asksForHelp (args))
+        return commandline::showHelp (help);
     Options options;
     try
     {
-        if (! parse (args, options))
-            return 0;
+        parse (args, options);
     }
     catch (const std::invalid_argument& e)
     {
-        std::cerr << "zorvel-render: " << e.what() << " (see zorvel-render --help)\n";
-        return exitUsage;
+        return commandline::refuse (tool, e.what());
     }
+
+    // VST3 hosting needs the framework's message loop objects, even with no window.
+    juce::ScopedJuceInitialiser_GUI framework;
     try
     {
         return run (options);
     }
     catch (const std::invalid_argument& e)
     {
-        std::cerr << "zorvel-render: " << e.what() << "\n";
-        return exitUsage;
+        std::cerr << tool << ": " << e.what() << "\n";
+        return commandline::exitUsage;
     }
     catch (const std::exception& e)
     {
-        std::cerr << "zorvel-render: " << e.what() << "\n";
-        return exitFailure;
+        std::cerr << tool << ": " << e.what() << "\n";
+        return commandline::exitFailure;
     }
 }

@@ -1,7 +1,6 @@
 // Renders every species in its habitat, at rest and in mid-flight, to PNG contact sheets, so the
 // birds can be looked at without opening the plug-in.
-//
-//   scene-sheet <output folder> [cell width] [cell height] [columns] [birds per sheet]
+#include "CommandLine.h"
 #include "scene/BirdScene.h"
 #include "scene/Profiles.h"
 
@@ -17,6 +16,15 @@ struct StagedScene : BirdScene
 {
     using BirdScene::advanceMotion;
 };
+
+const char* const tool = "scene-sheet";
+const char* const usage = R"(usage: scene-sheet <output folder> [cell width] [cell height] [columns] [birds per sheet]
+
+Renders every species in its habitat, at rest and in mid-flight, to PNG contact sheets (rest-1.png,
+flight-1.png, ...) in the output folder, which is made if it does not exist. A cell is 360 x 240
+pixels unless given, with 4 columns and 16 birds per sheet; cells of 920 x 650 show the bird at the
+largest size the plug-in renders it.
+)";
 
 constexpr float tick = 1.0f / 30.0f;
 constexpr int flightTicks = 26; // long enough for the activity to settle near 1
@@ -43,34 +51,75 @@ bool writeSheet (const juce::Image& sheet, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (sheet, out);
 }
 
-int positiveArgument (int argc, char** argv, int index, int fallback)
+struct Layout
 {
-    if (argc <= index)
-        return fallback;
-    const int value = juce::String (argv[index]).getIntValue();
-    return value > 0 ? value : fallback;
+    juce::File folder;
+    int cellW = 360;
+    int cellH = 240;
+    int columns = 4;
+    int perSheet = 16;
+};
+
+// The layout the arguments ask for, or the reason they cannot be used.
+juce::String parse (const juce::StringArray& arguments, Layout& layout)
+{
+    juce::StringArray positional;
+    for (const auto& argument : arguments)
+    {
+        if (commandline::isOption (argument))
+            return "unknown option " + argument;
+        positional.add (argument);
+    }
+    if (positional.isEmpty())
+        return "no output folder";
+    if (positional.size() > 5)
+        return "unexpected argument \"" + positional[5] + "\"";
+    layout.folder = juce::File::getCurrentWorkingDirectory().getChildFile (positional[0]);
+    struct Number
+    {
+        const char* name;
+        int* value;
+        int largest;
+    };
+    const Number numbers[] = { { "cell width", &layout.cellW, 4000 },
+                               { "cell height", &layout.cellH, 4000 },
+                               { "columns", &layout.columns, 65 },
+                               { "birds per sheet", &layout.perSheet, 65 } };
+    for (int i = 1; i < positional.size(); ++i)
+    {
+        const auto& text = positional[i];
+        const auto& number = numbers[i - 1];
+        const int value = text.length() <= 5 && text.containsOnly ("0123456789") ? text.getIntValue() : 0;
+        if (value < 1 || value > number.largest)
+            return juce::String (number.name) + " must be a whole number from 1 to " + juce::String (number.largest)
+                   + ", not \"" + text + "\"";
+        *number.value = value;
+    }
+    return {};
 }
 
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::cerr << "usage: scene-sheet <output folder> [cell width] [cell height] [columns] [birds per sheet]\n";
-        return 2;
-    }
+    const auto arguments = commandline::argumentsOf (argc, argv);
+    if (commandline::asksForHelp (arguments))
+        return commandline::showHelp (usage);
+    Layout layout;
+    if (const auto problem = parse (arguments, layout); problem.isNotEmpty())
+        return commandline::refuse (tool, problem);
+
     juce::ScopedJuceInitialiser_GUI gui;
-    juce::File const folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto& folder = layout.folder;
     if (! folder.createDirectory())
     {
-        std::cerr << "cannot create " << folder.getFullPathName() << "\n";
-        return 1;
+        std::cerr << tool << ": cannot create " << folder.getFullPathName() << "\n";
+        return commandline::exitFailure;
     }
-    const int cellW = positiveArgument (argc, argv, 2, 360);
-    const int cellH = positiveArgument (argc, argv, 3, 240);
-    const int columns = positiveArgument (argc, argv, 4, 4);
-    const int perSheet = positiveArgument (argc, argv, 5, 16);
+    const int cellW = layout.cellW;
+    const int cellH = layout.cellH;
+    const int columns = layout.columns;
+    const int perSheet = layout.perSheet;
     const int count = static_cast<int> (birds3d::profiles.size());
     constexpr int labelHeight = 18;
 
@@ -99,8 +148,8 @@ int main (int argc, char** argv)
                               + ".png";
             if (! writeSheet (sheet, folder.getChildFile (name)))
             {
-                std::cerr << "cannot write " << name << "\n";
-                return 1;
+                std::cerr << tool << ": cannot write " << name << "\n";
+                return commandline::exitFailure;
             }
             std::cout << folder.getChildFile (name).getFullPathName() << "\n";
         }

@@ -1,10 +1,6 @@
 // birds-text-sheets: renders every interface language's texts, its own name and every species
 // name in it to PNG contact sheets, so that a person can look at how each script is drawn.
-//
-//   birds-text-sheets [--resources DIR] [--out DIR] [--width PIXELS] [--zoom FACTOR] [route ...]
-//
-// With routes, one sheet per named language (<route>.png); without, sheets per script group
-// (<group>-<page>.png). Texts that hit a missing glyph are framed in red.
+#include "CommandLine.h"
 #include "text/TextDrawing.h"
 
 #include <hb.h>
@@ -15,6 +11,21 @@ using namespace birdsText;
 
 namespace
 {
+const char* const tool = "birds-text-sheets";
+const char* const usage
+    = R"(usage: birds-text-sheets [--resources DIR] [--out DIR] [--width PIXELS] [--zoom FACTOR] [route ...]
+
+Renders every interface language's texts, its own name and every species name in it to PNG contact
+sheets. With routes (es, en, zh-Hant, ...), one sheet per named language (<route>.png); without,
+sheets per script group (<group>-<page>.png). Texts that hit a missing glyph are framed in red.
+
+  --resources DIR   the folder with language-options.json, birds-copy.json and bird-names.json
+                    (default: the source tree's resources folder)
+  --out DIR         where the sheets go (default: text-sheets in the current folder)
+  --width PIXELS    page width, 400 to 4000 (default 1500)
+  --zoom FACTOR     scale of the whole page, 0.25 to 8 (default 1)
+)";
+
 int pageWidth = 1500;
 float zoom = 1.0f;
 constexpr int margin = 24;
@@ -238,31 +249,50 @@ bool writeSheet (const std::vector<const Language*>& languages, const juce::Stri
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI gui;
+    const auto arguments = commandline::argumentsOf (argc, argv);
+    if (commandline::asksForHelp (arguments))
+        return commandline::showHelp (usage);
+
     juce::File resources (BIRDS_RESOURCES_DIR);
     auto out = juce::File::getCurrentWorkingDirectory().getChildFile ("text-sheets");
     juce::StringArray routes;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 0; i < arguments.size(); ++i)
     {
-        juce::String arg (argv[i]);
-        if (arg == "--resources" && i + 1 < argc)
-            resources = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
-        else if (arg == "--width" && i + 1 < argc)
-            pageWidth = juce::jlimit (400, 4000, juce::String (argv[++i]).getIntValue());
-        else if (arg == "--zoom" && i + 1 < argc)
-            zoom = juce::jlimit (0.25f, 8.0f, juce::String (argv[++i]).getFloatValue());
-        else if (arg == "--out" && i + 1 < argc)
-            out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
-        else
+        const auto& arg = arguments[i];
+        if (! commandline::isOption (arg))
+        {
             routes.add (arg);
+            continue;
+        }
+        if (arg != "--resources" && arg != "--width" && arg != "--zoom" && arg != "--out")
+            return commandline::refuse (tool, "unknown option " + arg);
+        if (i + 1 >= arguments.size())
+            return commandline::refuse (tool, "option " + arg + " needs a value");
+        const auto& value = arguments[++i];
+        if (arg == "--resources")
+            resources = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else if (arg == "--width")
+            pageWidth = juce::jlimit (400, 4000, value.getIntValue());
+        else if (arg == "--zoom")
+            zoom = juce::jlimit (0.25f, 8.0f, value.getFloatValue());
+        else
+            out = juce::File::getCurrentWorkingDirectory().getChildFile (value);
     }
 
+    juce::ScopedJuceInitialiser_GUI gui;
     auto docs = load (resources);
     if (docs.languages.empty())
     {
-        std::cerr << "no languages in " << resources.getFullPathName() << "/language-options.json\n";
-        return 1;
+        std::cerr << tool << ": no languages in " << resources.getFullPathName() << "/language-options.json\n";
+        return commandline::exitFailure;
     }
+    for (const auto& route : routes)
+        if (std::none_of (docs.languages.begin(), docs.languages.end(),
+                          [&] (const Language& l) { return l.route == route; }))
+        {
+            std::cerr << tool << ": no language has the route \"" << route << "\"\n";
+            return commandline::exitFailure;
+        }
     out.createDirectory();
 
     std::map<juce::String, std::vector<const Language*>> sheets;
@@ -291,11 +321,11 @@ int main (int argc, char** argv)
                                               : name + ".png");
             if (! writeSheet (page, docs.scientific, file))
             {
-                std::cerr << "could not write " << file.getFullPathName() << "\n";
-                return 1;
+                std::cerr << tool << ": could not write " << file.getFullPathName() << "\n";
+                return commandline::exitFailure;
             }
             std::cout << file.getFullPathName() << "\n";
             ++written;
         }
-    return written > 0 ? 0 : 1;
+    return written > 0 ? 0 : commandline::exitFailure;
 }
