@@ -6,6 +6,7 @@
 //   birds-control-sheets [--out DIR] [--scale FACTOR] [route ...]
 //
 // Without routes: en es de ar he hi ja th. Each language is drawn in its own writing direction.
+#include "CommandLine.h"
 #include "editor/BirdsEditor.h"
 #include "editor/ControlTestSupport.h"
 #include "language/BirdNames.h"
@@ -238,42 +239,36 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 int main (int argc, char** argv)
 {
+    constexpr const char* tool = "birds-control-sheets";
     auto out = juce::File::getCurrentWorkingDirectory().getChildFile ("control-sheets");
     float scale = 2.0f;
     juce::StringArray routes;
     auto& languages = BirdsLanguages::get();
 
     // Every argument is checked before anything is written.
-    for (int i = 1; i < argc; ++i)
+    const auto arguments = commandline::argumentsOf (argc, argv);
+    if (commandline::asksForHelp (arguments))
+        return commandline::showHelp (usage);
+    for (int i = 0; i < arguments.size(); ++i)
     {
-        juce::String arg (juce::CharPointer_UTF8 (argv[i]));
-        if (arg == "--help" || arg == "-h")
+        const auto& arg = arguments[i];
+        if (arg == "--out" && i + 1 < arguments.size())
         {
-            std::cout << usage;
-            return 0;
+            out = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[++i]);
         }
-        if (arg == "--out" && i + 1 < argc)
+        else if (arg == "--scale" && i + 1 < arguments.size())
         {
-            out = juce::File::getCurrentWorkingDirectory().getChildFile (juce::CharPointer_UTF8 (argv[++i]));
-        }
-        else if (arg == "--scale" && i + 1 < argc)
-        {
-            scale = juce::String (argv[++i]).getFloatValue();
+            scale = arguments[++i].getFloatValue();
             if (scale < 1.0f || scale > 4.0f)
-            {
-                std::cerr << "birds-control-sheets: --scale wants a factor from 1 to 4\n";
-                return 2;
-            }
+                return commandline::refuse (tool, "--scale wants a factor from 1 to 4");
         }
-        else if (arg.startsWith ("-"))
+        else if (commandline::isOption (arg))
         {
-            std::cerr << "birds-control-sheets: unknown option " << arg << " (try --help)\n";
-            return 2;
+            return commandline::refuse (tool, "unknown option " + arg);
         }
         else if (languages.indexFor (arg) < 0 || languages.at (languages.indexFor (arg)).route != arg)
         {
-            std::cerr << "birds-control-sheets: no interface language with the route " << arg << "\n";
-            return 2;
+            return commandline::refuse (tool, "no interface language with the route " + arg);
         }
         else
         {
