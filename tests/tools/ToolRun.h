@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -46,13 +47,37 @@ inline juce::StringArray currentEnvironment()
     return all;
 }
 
+// A new empty file in the temporary folder, removed again when it goes.
+struct UniqueFile
+{
+    UniqueFile()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("birds-run-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+        const int fd = mkstemp (pattern.data());
+        if (fd >= 0)
+            close (fd);
+        file = juce::File (pattern);
+    }
+    ~UniqueFile() { file.deleteFile(); }
+    UniqueFile (const UniqueFile&) = delete;
+    UniqueFile& operator= (const UniqueFile&) = delete;
+
+    const juce::File& getFile() const { return file; }
+
+    juce::File file;
+};
+
 // Runs a program in `folder`, with its standard output and error kept apart (in files outside that
 // folder, so that whatever the program writes there is its own) and the given environment.
 inline SeparateResult runIn (const juce::File& folder, const juce::StringArray& command,
                              const juce::StringArray& environment)
 {
     SeparateResult result;
-    juce::TemporaryFile out, err;
+    // Named by mkstemp: suites run in parallel processes, whose random temporary names can collide.
+    const UniqueFile out, err;
     std::vector<char*> argv, envp;
     for (const auto& a : command)
         argv.push_back (const_cast<char*> (a.toRawUTF8()));
