@@ -11,7 +11,7 @@ packages=(
     libharfbuzz-dev libfribidi-dev libfontconfig-dev libfreetype-dev
     fonts-noto-core fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
-    librsvg2-bin sox xvfb xauth clang-format
+    librsvg2-bin sox xvfb xauth xdotool desktop-file-utils clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

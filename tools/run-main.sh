@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the plug-in, its demo bank and the two tools, installs the plug-in
-# with the bank into ~/.vst3 (or BIRDS_VST3_DIR) and renders a short demo phrase for a few species.
+# Installs the dependencies, builds the plug-in, the Standalone app, its demo bank and the two tools,
+# installs the plug-in with the bank into ~/.vst3 (or BIRDS_VST3_DIR) and the app as a desktop program
+# under ~/.local (or BIRDS_PREFIX), and renders a short demo phrase for a few species.
 # BIRDS_BUILD names another build folder than build/.
 set -euo pipefail
 tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools_dir=.
@@ -9,13 +10,17 @@ cd "$tools_dir/.."
 bash tools/install-deps.sh
 build=${BIRDS_BUILD:-build}
 dest=${BIRDS_VST3_DIR:-$HOME/.vst3}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBIRDS_VST3_DIR="$dest"
+prefix=${BIRDS_PREFIX:-$HOME/.local}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBIRDS_VST3_DIR="$dest" -DCMAKE_INSTALL_PREFIX="$prefix"
 cmake --build "$build" --parallel "$(nproc)" \
-    --target ZorvelBirds_VST3 ZorvelBirds_Standalone zorvel-bank zorvel-render ZorvelBirdsDemoBank
+    --target ZorvelBirds_VST3 ZorvelBirds_Standalone zorvel-bank zorvel-render ZorvelBirdsDemoBank \
+    ZorvelBirdsAppBank ZorvelBirdsIcons
 cmake --install "$build"
 
 bundle="$dest/Zorvel Birds.vst3"
+app="$prefix/bin/zorvel-birds"
 "$build/tools/bank/zorvel-bank" check "$bundle/Contents/Resources/Zorvel Birds.bank"
+"$build/tools/bank/zorvel-bank" check "$prefix/lib/zorvel-birds/Zorvel Birds.bank"
 
 renders="$build/demo-renders"
 mkdir -p "$renders"
@@ -25,5 +30,13 @@ for species in ramphastos-toco dacelo-novaeguineae turdus-migratorius cuculus-ca
 done
 
 echo "Installed: $bundle (with the demo bank in Contents/Resources)"
+echo "Installed: the Standalone app $app, with the demo bank beside it in $prefix/lib/zorvel-birds/,"
+echo "           and \"Zorvel Birds\" in the desktop menu (Audio, Music)"
+if [ "$(command -v zorvel-birds || true)" = "$app" ]; then
+    echo "Start it: zorvel-birds"
+else
+    echo "Start it: $app   (or add $prefix/bin to PATH and run zorvel-birds)"
+fi
+echo "           Options (top left of its window) > Audio/MIDI Settings... picks the audio output and MIDI input"
 echo "Demo renders: $(cd "$renders" && pwd)/"
 echo "Tools: $build/tools/bank/zorvel-bank and $build/tools/render/zorvel-render (see docs/tools.md)"

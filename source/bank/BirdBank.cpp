@@ -4,6 +4,9 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <mutex>
 
 namespace
@@ -14,6 +17,16 @@ juce::String value (const juce::var& object, const char* key)
     if (auto* dynamic = object.getDynamicObject(); dynamic != nullptr && dynamic->hasProperty (id))
         return dynamic->getProperty (id).toString();
     return {};
+}
+
+// A link chain ends well before this many hops; past it the links go round in a circle.
+constexpr int maximumLinkHops = 40;
+
+juce::File followLinks (juce::File file)
+{
+    for (int hop = 0; hop < maximumLinkHops && file.isSymbolicLink(); ++hop)
+        file = file.getLinkedTarget();
+    return file;
 }
 } // namespace
 
@@ -26,11 +39,7 @@ std::shared_ptr<const BirdBank> BirdBank::acquire()
     if (auto existing = shared.lock())
         return existing;
 
-    auto library = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    if (library.isSymbolicLink())
-        library = library.getLinkedTarget();
-
-    auto bank = std::make_shared<const BirdBank> (locate (library));
+    auto bank = std::make_shared<const BirdBank> (locate (ownBinary()));
     shared = bank;
     return bank;
 }
@@ -40,15 +49,34 @@ std::shared_ptr<const BirdBank> BirdBank::load (const juce::File& file)
     return std::make_shared<const BirdBank> (file);
 }
 
-juce::File BirdBank::locate (const juce::File& library)
+juce::File BirdBank::ownBinary()
 {
-    const auto folder = library.getParentDirectory();
-    const auto inResources = folder.getParentDirectory().getChildFile ("Resources").getChildFile (fileName);
-    if (inResources.existsAsFile())
-        return inResources;
-    const auto beside = folder.getChildFile (fileName);
-    if (beside.existsAsFile())
-        return beside;
+    // The loader knows a shared library by its path, but the program itself only by the name it
+    // was started with (a bare "zorvel-birds" when the shell found it through PATH), which is what
+    // the framework's current-executable location then gives. The loader lists the program under
+    // an empty name; for it the kernel's record of the running file is used instead.
+    Dl_info info {};
+    link_map* object = nullptr;
+    if (dladdr1 (reinterpret_cast<void*> (&BirdBank::ownBinary), &info, reinterpret_cast<void**> (&object),
+                 RTLD_DL_LINKMAP)
+            != 0
+        && object != nullptr && object->l_name != nullptr && object->l_name[0] == '\0')
+        return juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+}
+
+std::array<juce::File, 2> BirdBank::places (const juce::File& binary)
+{
+    const auto folder = followLinks (binary).getParentDirectory();
+    return { folder.getParentDirectory().getChildFile ("Resources").getChildFile (fileName),
+             folder.getChildFile (fileName) };
+}
+
+juce::File BirdBank::locate (const juce::File& binary)
+{
+    for (const auto& place : places (binary))
+        if (place.existsAsFile())
+            return place;
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,17 @@ public:
     // A separate, unshared bank read from the given file.
     static std::shared_ptr<const BirdBank> load (const juce::File& file);
 
-    // Where acquire() looks for the bank, given the plug-in library's own file.
-    static juce::File locate (const juce::File& library);
+    // The file of the running code: the plug-in's library, or the program it is linked into.
+    static juce::File ownBinary();
+
+    // Where acquire() looks for the bank, best first, given the plug-in library's or the program's
+    // own file: a "Resources" folder beside that file's folder (a bundle's Contents/Resources), then
+    // that folder itself. A link is followed to the file it names, so a program started through a
+    // link finds the bank beside the real program.
+    static std::array<juce::File, 2> places (const juce::File& binary);
+
+    // The first of those places that holds a file, or an empty file name.
+    static juce::File locate (const juce::File& binary);
 
     explicit BirdBank (const juce::File& file);
 
