@@ -1,9 +1,10 @@
 #include "EngineHarness.h"
-#include "processor/FastMath.h"
+#include "engine/effects/FastMath.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
+using namespace birdsEngine;
 
 namespace
 {

@@ -10,66 +10,63 @@
 
 struct BirdsProcessorProbe
 {
-    using Voice = BirdsProcessor::Voice;
+    using Voice = birdsEngine::Voice;
+    using LinearRamp = birdsEngine::LinearRamp;
 
-    static std::array<Voice, BirdsProcessor::voiceCount>& voices (BirdsProcessor& p) { return p.voices; }
-    static float nextSample (BirdsProcessor& p, double modulation) { return p.nextSample (modulation); }
+    static BirdsEngine& engine (BirdsProcessor& p) { return p.engine; }
+    static std::array<Voice, BirdsProcessor::voiceCount>& voices (BirdsProcessor& p)
+    {
+        return engine (p).voices.voices();
+    }
+    static float nextSample (BirdsProcessor& p, double modulation) { return engine (p).voices.nextSample (modulation); }
     static void renderVoices (BirdsProcessor& p, const double* modulation, float* sum, int frames)
     {
-        p.renderVoices (modulation, sum, frames);
+        engine (p).voices.renderVoices (modulation, sum, frames);
     }
     static void midi (BirdsProcessor& p, const juce::MidiMessage& m, int species, bool fromEditor)
     {
-        p.midiEvent (m, species, fromEditor);
+        engine (p).midiEvent (m, species, fromEditor);
     }
-    static double sampleRate (BirdsProcessor& p) { return p.sampleRate; }
-    static const juce::AudioBuffer<float>& echoLine (BirdsProcessor& p) { return p.delay; }
-    static float effective (BirdsProcessor& p, int row) { return p.effective (row); }
-    static float controller (BirdsProcessor& p, int row) { return p.controllerValues[(size_t) row]; }
+    static double sampleRate (BirdsProcessor& p) { return engine (p).sampleRate(); }
+    static const juce::AudioBuffer<float>& echoLine (BirdsProcessor& p) { return engine (p).chain.echo.getLine(); }
+    static float effective (BirdsProcessor& p, int row) { return engine (p).controls.effective (row); }
+    static float controller (BirdsProcessor& p, int row) { return engine (p).controls.controller (row); }
     static std::uint32_t hostCount (BirdsProcessor& p, int channel, int note)
     {
-        return p.hostNoteCounts[channel - 1][note];
+        return engine (p).router.hostCount (channel, note);
     }
     static std::uint32_t guiCount (BirdsProcessor& p, int channel, int note)
     {
-        return p.guiNoteCounts[channel - 1][note];
+        return engine (p).router.editorCount (channel, note);
     }
-    static std::uint16_t hostMask (BirdsProcessor& p, int note) { return p.hostNotes[(size_t) note].load(); }
-    static bool sustain (BirdsProcessor& p, int channel) { return p.sustain[(size_t) channel - 1]; }
-    static double pitchBend (BirdsProcessor& p, int channel) { return p.pitchBend[(size_t) channel - 1]; }
-    static float stealResidual (BirdsProcessor& p) { return p.stealResidual; }
-    static float appliedSpace (BirdsProcessor& p) { return p.appliedSpace; }
-    static float attackStep (BirdsProcessor& p) { return p.attackStep; }
-    static double glideCoefficient (BirdsProcessor& p) { return p.glideCoefficient; }
-    static const LinearRamp& gainRamp (BirdsProcessor& p) { return p.gainRamp; }
-    static const LinearRamp& delayRamp (BirdsProcessor& p) { return p.delayRamp; }
-    static const LinearRamp& toneRamp (BirdsProcessor& p) { return p.toneRamp; }
-    static const LinearRamp& formant1Ramp (BirdsProcessor& p) { return p.formant1Ramp; }
-    static const LinearRamp& formant2Ramp (BirdsProcessor& p) { return p.formant2Ramp; }
-    static const LinearRamp& colourRamp (BirdsProcessor& p) { return p.colourRamp; }
-    static const LinearRamp& driveRamp (BirdsProcessor& p) { return p.driveRamp; }
-    static const LinearRamp& echoRamp (BirdsProcessor& p) { return p.echoRamp; }
-    static const LinearRamp& feedbackRamp (BirdsProcessor& p) { return p.feedbackRamp; }
-    static int pendingEditorEvents (BirdsProcessor& p) { return p.guiFifo.getNumReady(); }
-    static bool overflowFlag (BirdsProcessor& p) { return p.guiOverflow.load(); }
+    static std::uint16_t hostMask (BirdsProcessor& p, int note) { return engine (p).router.hostHolds (note); }
+    static bool sustain (BirdsProcessor& p, int channel) { return engine (p).router.sustained (channel); }
+    static double pitchBend (BirdsProcessor& p, int channel) { return engine (p).voices.pitchBend (channel); }
+    static float stealResidual (BirdsProcessor& p) { return engine (p).voices.stealResidual(); }
+    static float appliedSpace (BirdsProcessor& p) { return engine (p).chain.reverb.appliedSpace(); }
+    static const LinearRamp& gainRamp (BirdsProcessor& p) { return engine (p).chain.gain.gain; }
+    static const LinearRamp& delayRamp (BirdsProcessor& p) { return engine (p).chain.echo.time; }
+    static const LinearRamp& toneRamp (BirdsProcessor& p) { return engine (p).chain.tone.coefficient; }
+    static const LinearRamp& formant1Ramp (BirdsProcessor& p) { return engine (p).chain.formants.formant1; }
+    static const LinearRamp& formant2Ramp (BirdsProcessor& p) { return engine (p).chain.formants.formant2; }
+    static const LinearRamp& colourRamp (BirdsProcessor& p) { return engine (p).chain.formants.colour; }
+    static const LinearRamp& driveRamp (BirdsProcessor& p) { return engine (p).chain.drive.amount; }
+    static const LinearRamp& echoRamp (BirdsProcessor& p) { return engine (p).chain.echo.level; }
+    static const LinearRamp& feedbackRamp (BirdsProcessor& p) { return engine (p).chain.echo.feedback; }
+    static int pendingEditorEvents (BirdsProcessor& p) { return engine (p).queue.pending(); }
+    static bool overflowFlag (BirdsProcessor& p) { return engine (p).queue.overflowed(); }
 
     // Puts an editor event with a chosen time stamp into the queue, as queueGui would.
     static bool pushEditorEvent (BirdsProcessor& p, const juce::MidiMessage& m, double time)
     {
-        int s1 = 0, n1 = 0, s2 = 0, n2 = 0;
-        p.guiFifo.prepareToWrite (1, s1, n1, s2, n2);
-        if (n1 + n2 == 0)
-            return false;
-        p.guiEvents[(size_t) (n1 > 0 ? s1 : s2)] = { m, time };
-        p.guiFifo.finishedWrite (1);
-        return true;
+        return engine (p).queue.push (m, time);
     }
 };
 
 namespace engine
 {
 using Probe = BirdsProcessorProbe;
-using Voice = BirdsProcessor::Voice;
+using Voice = birdsEngine::Voice;
 
 constexpr double rate = 48000.0;
 

@@ -52,7 +52,7 @@ TEST (LoopAnalysis, findsTheAudibleRegionOfEveryKindOfRecording)
         recording.audio.setSize (1, (int) c.samples.size());
         for (size_t i = 0; i < c.samples.size(); ++i)
             recording.audio.setSample (0, (int) i, c.samples[i]);
-        const auto loop = BirdsProcessor::analyzeLoop (recording);
+        const auto loop = birdsEngine::analyzeLoop (recording);
         EXPECT_EQ (loop.start, c.start) << c.name;
         EXPECT_EQ (loop.end, c.end) << c.name;
         EXPECT_EQ (loop.crossfade, c.crossfade) << c.name;
@@ -65,7 +65,7 @@ TEST (LoopAnalysis, aBufferMarkedClearCountsAsSilent)
     recording.sampleRate = 48000.0;
     recording.audio.setSize (1, 8000);
     recording.audio.clear();
-    const auto loop = BirdsProcessor::analyzeLoop (recording);
+    const auto loop = birdsEngine::analyzeLoop (recording);
     EXPECT_EQ (loop.start, 0);
     EXPECT_EQ (loop.end, 7999);
     EXPECT_EQ (loop.crossfade, 1200);
@@ -74,9 +74,9 @@ TEST (LoopAnalysis, aBufferMarkedClearCountsAsSilent)
 TEST (LoopAnalysis, theProcessorAnalysesEveryRecordingOfItsBank)
 {
     Rig rig ({ floatEntry ("a", withBurst (12000, 1000, 8999, 0.5f), 44100.0), floatEntry ("b", flat (3000)) });
-    ASSERT_EQ (rig.processor.getLoops().size(), 2u);
-    EXPECT_EQ (rig.processor.getLoops()[0].end, 9661);
-    EXPECT_EQ (rig.processor.getLoops()[1].end, 2999);
+    ASSERT_EQ (rig.processor.getEngine().getVoices().loops().size(), 2u);
+    EXPECT_EQ (rig.processor.getEngine().getVoices().loops()[0].end, 9661);
+    EXPECT_EQ (rig.processor.getEngine().getVoices().loops()[1].end, 2999);
 }
 
 TEST (Pitch, notesAndRecordingRatesSetTheReadSpeed)
@@ -226,7 +226,7 @@ TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
         ownStep = std::max (ownStep, std::abs (tone[i] - tone[i - 1]));
 
     Rig rig ({ floatEntry ("tone", tone) });
-    const auto& loop = rig.processor.getLoops()[0];
+    const auto& loop = rig.processor.getEngine().getVoices().loops()[0];
     ASSERT_GT (loop.crossfade, 0);
     rig.set ("gain", 1.0f);
     auto out = rig.play (100000, on (60, 1, 127)); // four times round the loop
@@ -243,7 +243,7 @@ TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
 TEST (Seam, wrappingResumesWhereTheCrossfadesSecondReadingLeftOff)
 {
     Rig rig ({ floatEntry ("tone", testbanks::sine (24000, 997.0, rate, 0.5f)) });
-    const auto loop = rig.processor.getLoops()[0];
+    const auto loop = rig.processor.getEngine().getVoices().loops()[0];
     auto& voice = rig.voices()[0];
     BirdsProcessorProbe::midi (rig.processor, on (60), 0, false);
     voice.position = loop.end - 0.25; // a quarter frame before the wrap, rate 1
