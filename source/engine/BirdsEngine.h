@@ -68,8 +68,6 @@ public:
     const birdsEngine::OutputChain& getChain() const noexcept { return chain; }
 
 private:
-    friend struct BirdsProcessorProbe; // until the tests drive the engine themselves
-
     void readParameters (const ParameterValues& values, bool force) noexcept;
     // Maps the effective control values to the voices and the chain.
     void setControls (bool force) noexcept;

@@ -95,8 +95,6 @@ public:
     const BirdsEngine& getEngine() const noexcept { return engine; }
 
 private:
-    friend struct BirdsProcessorProbe; // until the tests drive the engine themselves
-
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 

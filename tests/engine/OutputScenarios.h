@@ -16,7 +16,7 @@
 
 namespace scenarios
 {
-using namespace engine;
+using namespace enginetest;
 
 struct Config
 {
@@ -124,8 +124,7 @@ public:
     // One block with events exactly where given, even outside it.
     void block (int frames, juce::MidiBuffer midi)
     {
-        juce::AudioBuffer<float> out (config.channels, frames);
-        rig.processor.processBlock (out, midi);
+        const auto out = rig.play (frames, midi, config.channels);
         for (int i = 0; i < frames; ++i, ++rendered)
         {
             for (int c = 0; c < config.channels; ++c)
@@ -137,28 +136,26 @@ public:
                 if (rendered == probe)
                     probes.push_back (bitsOf (out.getSample (0, i)));
         }
-        const float activity = rig.processor.activity.load();
-        const std::uint64_t started = rig.processor.notesStarted.load();
+        const float activity = rig.engine.activity();
+        const std::uint64_t started = rig.engine.notesStarted();
         fingerprint.add (&activity, sizeof activity);
         fingerprint.add (&started, sizeof started);
     }
 
-    // The exact value the audio thread reads.
-    void set (const char* id, float value) { rig.setRaw (id, value); }
+    void set (const char* id, float value) { rig.set (id, value); }
 
     // An editor note with its time stamp in milliseconds, taken at the next block.
-    void editor (const juce::MidiMessage& m, double time) { Probe::pushEditorEvent (rig.processor, m, time); }
+    void editor (const juce::MidiMessage& m, double time) { rig.queue().push (m, time); }
 
     // Fills the editor queue and tries one more: the queue overflows.
     void overflowEditorQueue()
     {
         int k = 0;
-        while (Probe::pushEditorEvent (rig.processor, on (30 + k % 40), k))
+        while (rig.queue().push (on (30 + k % 40), k))
             ++k;
-        rig.processor.queueGui (on (90));
     }
 
-    void prepareAgain() { rig.processor.prepareToPlay (config.rate, config.blockFrames); }
+    void prepareAgain() { rig.engine.prepare (config.rate, rig.values); }
 
     Rendering result() const { return { fingerprint.hash, rendered, probes }; }
 
