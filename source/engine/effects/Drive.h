@@ -21,18 +21,16 @@ public:
     // n frames in place, the amount ramping as it goes.
     void process (float* w, int n) noexcept
     {
+        // In a local: the signal could alias the ramp, which would then be kept in memory.
+        auto d = amount;
         if (! engaged())
-        {
             for (int j = 0; j < n; ++j)
-                amount.next();
-            return;
-        }
-        for (int j = 0; j < n; ++j)
-        {
-            const float d = amount.next();
-            if (d > 0.0f)
-                w[j] = step (w[j], d);
-        }
+                d.next();
+        else
+            for (int j = 0; j < n; ++j)
+                if (const float now = d.next(); now > 0.0f)
+                    w[j] = step (w[j], now);
+        amount = d;
     }
 
     LinearRamp amount;

@@ -17,4 +17,17 @@ void FormantFilter::setControls (double vowel, double voice, double sampleRate, 
     // Not heard at all at the neutral vowel (0.45) and voice (0.5).
     colour.follow ((float) std::min (1.0, 2.0 * std::max (std::abs (vowel - 0.45), std::abs (voice - 0.5))), force);
 }
+
+void FormantFilter::process (float* x, int n) noexcept
+{
+    // In locals: the signal could alias the members, which would then be kept in memory.
+    auto s = state;
+    auto g1 = formant1, g2 = formant2, c = colour;
+    for (int j = 0; j < n; ++j)
+        x[j] = step (s, { g1.next(), g2.next(), c.next() }, x[j]);
+    state = s;
+    formant1 = g1;
+    formant2 = g2;
+    colour = c;
+}
 } // namespace birdsEngine

@@ -34,7 +34,9 @@ public:
     void setControls (double vowel, double voice, double sampleRate, bool force) noexcept;
     void reset() noexcept { state = {}; }
 
-    Gains next() noexcept { return { formant1.next(), formant2.next(), colour.next() }; }
+    // n frames in place, the controls ramping as they go.
+    void process (float* x, int n) noexcept;
+
     Gains held() const noexcept { return { formant1.target, formant2.target, colour.target }; }
     bool settled() const noexcept { return formant1.settled() && formant2.settled() && colour.settled(); }
 

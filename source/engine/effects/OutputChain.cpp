@@ -61,16 +61,8 @@ void OutputChain::renderChunk (float* sum, float* left, float* right, int n) noe
 
     // The stages run as passes over the chunk: each ramp still advances once per frame in order,
     // and no stage feeds an earlier one, so the result is that of a single pass.
-    auto state = formants.state;
-    float toneState = tone.state;
-    for (int j = 0; j < n; ++j)
-    {
-        const float y = FormantFilter::step (state, formants.next(), sum[j]);
-        sum[j] = ToneFilter::step (toneState, tone.coefficient.next(), y);
-    }
-    formants.state = state;
-    tone.state = toneState;
-
+    formants.process (sum, n);
+    tone.process (sum, n);
     drive.process (sum, n);
     echo.process (sum, left, right, n);
 }

@@ -50,18 +50,23 @@ PingPongEcho::Delay PingPongEcho::rightDelay (float frames) const noexcept
 
 void PingPongEcho::process (const float* w, float* left, float* right, int n) noexcept
 {
+    // In locals: the output could alias the members, which would then be kept in memory.
     auto l = open();
+    auto e = level, fb = feedback, t = time;
     for (int j = 0; j < n; ++j)
     {
-        const float e = level.next();
-        const float fb = feedback.next();
-        const float frames = time.next();
-        const auto taps = step (l, leftDelay (frames), rightDelay (frames), fb, e, w[j]);
+        const float echo = e.next();
+        const float back = fb.next();
+        const float frames = t.next();
+        const auto taps = step (l, leftDelay (frames), rightDelay (frames), back, echo, w[j]);
         if (right != nullptr)
-            mix<true> (taps, e, w[j], left, right, j);
+            mix<true> (taps, echo, w[j], left, right, j);
         else
-            mix<false> (taps, e, w[j], left, nullptr, j);
+            mix<false> (taps, echo, w[j], left, nullptr, j);
     }
     store (l);
+    level = e;
+    feedback = fb;
+    time = t;
 }
 } // namespace birdsEngine

@@ -16,6 +16,18 @@ public:
     }
 
     void setControls (float tone, double sampleRate, bool force) noexcept;
+
+    // n frames in place, the coefficient ramping as it goes.
+    void process (float* x, int n) noexcept
+    {
+        // In locals: the signal could alias the members, which would then be kept in memory.
+        float s = state;
+        auto t = coefficient;
+        for (int j = 0; j < n; ++j)
+            x[j] = step (s, t.next(), x[j]);
+        state = s;
+        coefficient = t;
+    }
     void reset() noexcept { state = 0.0f; }
 
     LinearRamp coefficient;

@@ -26,15 +26,18 @@ void Vibrato::prepare (double sampleRate) noexcept
 
 void Vibrato::ratios (double* modulation, int n) noexcept
 {
+    // The phase in a local of its own: the output could alias a member, and would keep it in memory.
     float depths[maximumFrames];
+    double at = phase;
     for (int j = 0; j < n; ++j)
     {
         depths[j] = depth.next();
-        phase += phaseStep;
-        if (phase >= 1.0)
-            phase -= std::floor (phase);
-        modulation[j] = phase;
+        at += phaseStep;
+        if (at >= 1.0)
+            at -= std::floor (at);
+        modulation[j] = at;
     }
+    phase = at;
 
     // Two frames at a time where both qualify for the paired kernel, which is lane for lane the
     // single-frame arithmetic.
