@@ -21,6 +21,7 @@
 #include "bank/BirdBank.h"
 #include "engine/BirdsEngine.h"
 #include "engine/ParameterTable.h"
+#include "species/BirdSpecies.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,7 +37,7 @@ class BirdsProcessor : public juce::AudioProcessor,
 public:
     using GuiEvent = birdsEngine::GuiEvent;
 
-    static constexpr const char* defaultSpecies = "ramphastos-toco";
+    static constexpr const char* defaultSpecies = BirdSpecies::defaultIdentifier;
     static constexpr const char* absentBank = "Banco de aves ausente";
     static constexpr const char* installHint = "Instale Zorvel Birds.bank junto al instrumento.";
     static constexpr const char* stateType = "ZorvelBirds";
