@@ -99,14 +99,6 @@ bool BirdsProcessor::producesMidi() const
 {
     return false;
 }
-juce::AudioProcessorEditor* BirdsProcessor::createEditor()
-{
-    return nullptr;
-}
-bool BirdsProcessor::hasEditor() const
-{
-    return false;
-}
 int BirdsProcessor::getNumPrograms()
 {
     return 1;
