@@ -3,7 +3,7 @@
 // 3-second recording, at 48 kHz in 512-frame blocks. Prints ns per output frame, times real time,
 // and the ratio ours / peer per case (medians of five runs each, the two interleaved).
 
-#include "processor/BirdsProcessor.h"
+#include "engine/BirdsEngine.h"
 #include "support/TestBanks.h"
 
 #include <benchmark/benchmark.h>
@@ -64,21 +64,17 @@ enum class Case
     stealing
 };
 
-void setEffects (BirdsProcessor& processor)
+void setEffects (BirdsEngine::ParameterValues& values)
 {
-    auto& parameters = processor.getValueTreeState();
-    for (const auto& [id, value] : { std::pair { "vowel", 0.85f },
-                                     { "voice", 0.25f },
-                                     { "drive", 0.6f },
-                                     { "echo", 0.5f },
-                                     { "feedback", 0.6f },
-                                     { "space", 0.6f },
-                                     { "vibrato", 0.5f },
-                                     { "glide", 0.2f } })
-    {
-        auto* parameter = parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    for (const auto& [row, value] : { std::pair { BirdsEngine::vowelRow, 0.85f },
+                                      { BirdsEngine::voiceRow, 0.25f },
+                                      { BirdsEngine::driveRow, 0.6f },
+                                      { BirdsEngine::echoRow, 0.5f },
+                                      { BirdsEngine::feedbackRow, 0.6f },
+                                      { BirdsEngine::spaceRow, 0.6f },
+                                      { BirdsEngine::vibratoRow, 0.5f },
+                                      { BirdsEngine::glideRow, 0.2f } })
+        values.rows[(size_t) row] = value;
 }
 
 void addFrames (benchmark::State& state, double blocks)
@@ -91,18 +87,18 @@ void addFrames (benchmark::State& state, double blocks)
 
 void ours (benchmark::State& state, Case which)
 {
-    juce::TemporaryFile languageFile (".txt");
-    BirdsProcessor processor (languageFile.getFile(), bank());
+    BirdsEngine engine (bank());
+    auto values = BirdsEngine::ParameterValues::defaults();
     if (which == Case::effects)
-        setEffects (processor);
-    processor.prepareToPlay (rate, blockFrames);
+        setEffects (values);
+    engine.prepare (rate, values);
 
     juce::AudioBuffer<float> out (2, blockFrames);
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
     for (int k = 0; k < heldVoices; ++k)
         midi.addEvent (juce::MidiMessage::noteOn (1, firstNote + k, (juce::uint8) 100), 0);
-    processor.processBlock (out, midi);
+    engine.process (out, midi, values);
 
     int next = 0;
     for (auto _ : state)
@@ -113,7 +109,7 @@ void ours (benchmark::State& state, Case which)
                            next % blockFrames);
             ++next;
         }
-        processor.processBlock (out, midi);
+        engine.process (out, midi, values);
         benchmark::DoNotOptimize (out.getReadPointer (0));
     }
     addFrames (state, (double) state.iterations());

@@ -1,42 +1,9 @@
 #include "processor/BirdsProcessor.h"
 
-const std::array<BirdsProcessor::Definition, BirdsProcessor::parameterCount> BirdsProcessor::definitions { {
-    { "gain", "Salida", 0.0f, 1.0f, 0.8f },
-    { "tone", "Tono", 0.0f, 1.0f, 1.0f },
-    { "drive", "Saturacion", 0.0f, 1.0f, 0.0f },
-    { "echo", "Eco", 0.0f, 1.0f, 0.0f },
-    { "space", "Espacio", 0.0f, 1.0f, 0.0f },
-    { "vowel", "Vocal", 0.0f, 1.0f, 0.45f },
-    { "voice", "Carácter", 0.0f, 1.0f, 0.5f },
-    { "glide", "Portamento", 0.0f, 2.0f, 0.0f },
-    { "vibrato", "Vibrato", 0.0f, 1.0f, 0.0f },
-    { "time", "Tiempo de eco", 0.02f, 1.5f, 0.233f },
-    { "feedback", "Repeticiones", 0.0f, 0.85f, 0.36f },
-    { "attack", "Ataque", 0.002f, 1.0f, 0.002f },
-    { "release", "Liberación", 0.005f, 3.0f, 0.045f },
-} };
+// Construction, the host-facing identity and the hand-over to the engine.
 
 namespace
 {
-// The species choice. With a single entry (no bank) the framework's choice range is empty and its
-// normalised value would be 0/0; hosts must always see a number, so a lone choice reads as 0.
-class SpeciesChoice final : public juce::AudioParameterChoice
-{
-public:
-    SpeciesChoice (const juce::StringArray& choices, int defaultIndex)
-        : juce::AudioParameterChoice (juce::ParameterID { BirdsProcessor::speciesId, 1 }, BirdsProcessor::speciesName,
-                                      choices, defaultIndex),
-          defaultIndex (defaultIndex)
-    {}
-
-private:
-    float normalised (int index) const { return choices.size() > 1 ? convertTo0to1 ((float) index) : 0.0f; }
-    float getValue() const override { return normalised (getIndex()); }
-    float getDefaultValue() const override { return normalised (defaultIndex); }
-
-    const int defaultIndex;
-};
-
 // The one program. Hosts list it as a preset, and VST3 validators refuse a program without a name.
 constexpr const char* programName = "Default";
 
@@ -57,21 +24,15 @@ BirdsProcessor::BirdsProcessor (const juce::File& file, std::shared_ptr<const Bi
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       bank (sharedBank != nullptr ? std::move (sharedBank) : std::make_shared<const BirdBank> (juce::File())),
       parameters (*this, nullptr, stateType, layout (*bank)),
-      languageFile (file)
+      languageFile (file),
+      engine (bank)
 {
-    for (auto& ratio : pitchBend)
-        ratio = 1.0;
-
     languageIndex.store (resolveLanguage (languageFile));
 
     rawParameters[0] = parameters.getRawParameterValue (speciesId);
     for (int row = 0; row < parameterCount; ++row)
         rawParameters[(size_t) row + 1] = parameters.getRawParameterValue (definitions[(size_t) row].id);
 
-    for (int index = 0; const auto* recording = bank->at (index); ++index)
-        loops.push_back (analyzeLoop (*recording));
-
-    controllerValues.fill (-1.0f);
     keyboardState.addListener (this);
 }
 
@@ -80,25 +41,53 @@ BirdsProcessor::~BirdsProcessor()
     keyboardState.removeListener (this);
 }
 
-juce::AudioProcessorValueTreeState::ParameterLayout BirdsProcessor::layout (const BirdBank& bank)
+birdsEngine::ParameterValues BirdsProcessor::currentValues() const noexcept
 {
-    auto choices = bank.names();
-    if (choices.isEmpty())
-        choices.add (absentBank);
-    const int defaultIndex = std::max (bank.find (defaultSpecies), 0);
+    birdsEngine::ParameterValues values;
+    values.species = rawParameters[0]->load();
+    for (size_t row = 0; row < values.rows.size(); ++row)
+        values.rows[row] = rawParameters[row + 1]->load();
+    return values;
+}
 
-    juce::AudioProcessorValueTreeState::ParameterLayout result;
-    result.add (std::make_unique<SpeciesChoice> (choices, defaultIndex));
-    for (size_t row = 0; row < definitions.size(); ++row)
-    {
-        const auto& definition = definitions[row];
-        const int versionHint = row < (size_t) firstVersion2Row ? 1 : 2;
-        result.add (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { definition.id, versionHint }, juce::String::fromUTF8 (definition.name),
-            juce::NormalisableRange<float> (definition.minimum, definition.maximum, 0.0f, 1.0f, false),
-            definition.defaultValue));
-    }
-    return result;
+int BirdsProcessor::speciesIndex() const noexcept
+{
+    return birdsEngine::speciesIndex (rawParameters[0]->load());
+}
+
+void BirdsProcessor::prepareToPlay (double sampleRate, int)
+{
+    engine.prepare (sampleRate, currentValues());
+    resetEditorSide();
+}
+
+void BirdsProcessor::releaseResources()
+{
+    engine.reset();
+    resetEditorSide();
+}
+
+void BirdsProcessor::resetEditorSide()
+{
+    keyboardState.reset();
+    activity.exchange (0.0f);
+}
+
+void BirdsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    engine.process (buffer, midi, currentValues());
+    publish();
+}
+
+void BirdsProcessor::publish() noexcept
+{
+    activity.store (engine.activity());
+    notesStarted.store (engine.notesStarted());
+}
+
+double BirdsProcessor::getTailLengthSeconds() const
+{
+    return engine.tailSeconds (currentValues());
 }
 
 const juce::String BirdsProcessor::getName() const
@@ -110,14 +99,6 @@ bool BirdsProcessor::acceptsMidi() const
     return true;
 }
 bool BirdsProcessor::producesMidi() const
-{
-    return false;
-}
-juce::AudioProcessorEditor* BirdsProcessor::createEditor()
-{
-    return nullptr;
-}
-bool BirdsProcessor::hasEditor() const
 {
     return false;
 }

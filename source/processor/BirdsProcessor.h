@@ -1,102 +1,54 @@
 #pragma once
 
+// The plug-in shell: identity, buses, programs, the host parameters, saved state and the interface
+// language, the editor's side of the note path, and prepareToPlay/processBlock handed over to the
+// engine (BirdsEngine), which makes the sound.
+//
+// Threads:
+// - Audio thread: processBlock, and everything the engine does under it. It reads the parameters'
+//   atomic values, takes the editor's notes from the engine's lock-free queue, and publishes
+//   `activity` and `notesStarted` after every block. It never locks, allocates, waits or does I/O.
+// - Message thread: construction and destruction, createEditor, the keyboard state's listener
+//   callbacks (handleNoteOn, handleNoteOff) and queueGui, which are the queue's only producer;
+//   previewNote, syncKeyboardDisplay, the language and species-text calls, and the editor's reads of
+//   `activity`, `notesStarted` and languageSelection.
+// - Host threads, while processing is stopped: prepareToPlay and releaseResources; and at any time
+//   getStateInformation, setStateInformation and getTailLengthSeconds.
+// The two sides share only lock-free data: the note queue with its overflow flag, the per-note
+// masks of host-held notes, the atomics `activity`, `notesStarted` and the language index, and the
+// parameters' atomic values.
+
 #include "bank/BirdBank.h"
-#include "processor/LinearRamp.h"
+#include "engine/BirdsEngine.h"
+#include "engine/ParameterTable.h"
+#include "species/BirdSpecies.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-// The instrument: a twelve-voice sampler over the recording bank with a fixed effect chain.
-// Everything the audio thread touches lives in fixed arrays; the only allocation after
-// construction is the echo line, sized in prepareToPlay.
-class BirdsProcessor : public juce::AudioProcessor, private juce::MidiKeyboardState::Listener
+class BirdsProcessor : public juce::AudioProcessor,
+                       private juce::MidiKeyboardState::Listener,
+                       public birdsEngine::ParameterTable
 {
 public:
-    struct Definition
-    {
-        const char* id;
-        const char* name;
-        float minimum;
-        float maximum;
-        float defaultValue;
-    };
+    using GuiEvent = birdsEngine::GuiEvent;
 
-    static constexpr int parameterCount = 13;
-    static constexpr int firstVersion2Row = 5;
-    static const std::array<Definition, parameterCount> definitions;
-
-    // Rows of the parameter table, for readable indexing.
-    enum Row
-    {
-        gainRow,
-        toneRow,
-        driveRow,
-        echoRow,
-        spaceRow,
-        vowelRow,
-        voiceRow,
-        glideRow,
-        vibratoRow,
-        timeRow,
-        feedbackRow,
-        attackRow,
-        releaseRow
-    };
-
-    static constexpr const char* speciesId = "species";
-    static constexpr const char* speciesName = "Especie";
-    static constexpr const char* defaultSpecies = "ramphastos-toco";
+    static constexpr const char* defaultSpecies = BirdSpecies::defaultIdentifier;
     static constexpr const char* absentBank = "Banco de aves ausente";
     static constexpr const char* installHint = "Instale Zorvel Birds.bank junto al instrumento.";
     static constexpr const char* stateType = "ZorvelBirds";
 
-    static constexpr int voiceCount = 12;
-    static constexpr int channelCount = 16;
-    static constexpr int noteCount = 128;
-    static constexpr int queueSize = 256;
-    static constexpr int editorChannel = 1;
-    static constexpr int mirrorChannel = 15;
-    static constexpr int previewChannel = 16;
-
-    struct Loop
-    {
-        int start = 0;
-        int end = 0;
-        int crossfade = 0;
-    };
-
-    struct Voice
-    {
-        const BirdRecording* recording = nullptr;
-        int loopStart = 0;
-        int loopEnd = 0;
-        int crossfade = 0;
-        double position = 0.0;
-        double rate = 1.0;
-        double targetRate = 1.0;
-        double rateScale = 1.0;
-        float level = 0.0f;
-        float velocity = 0.0f;
-        float releaseStep = 0.0f;
-        float lastOutput = 0.0f;
-        int channel = 1;
-        int note = 60;
-        bool held = false;
-        bool fromEditor = false;
-        std::uint64_t serial = 0;
-    };
-
-    struct GuiEvent
-    {
-        juce::MidiMessage message;
-        double time = 0.0;
-    };
+    static constexpr int voiceCount = BirdsEngine::voiceCount;
+    static constexpr int channelCount = BirdsEngine::channelCount;
+    static constexpr int noteCount = BirdsEngine::noteCount;
+    static constexpr int queueSize = BirdsEngine::queueSize;
+    static constexpr int editorChannel = 1;   // the on-screen keyboard and the scene pad
+    static constexpr int mirrorChannel = 15;  // host-held notes shown on the on-screen keyboard
+    static constexpr int previewChannel = 16; // the listen button
 
     BirdsProcessor();
     explicit BirdsProcessor (const juce::File& languageFile);
@@ -105,7 +57,6 @@ public:
     ~BirdsProcessor() override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout layout (const BirdBank& bank);
-    static Loop analyzeLoop (const BirdRecording& recording);
 
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int blockSize) override;
@@ -141,37 +92,19 @@ public:
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const BirdBank& getBank() const noexcept { return *bank; }
-    const std::vector<Loop>& getLoops() const noexcept { return loops; }
+    // The engine behind the shell, to look at (audio-thread state: read it while processing is stopped).
+    const BirdsEngine& getEngine() const noexcept { return engine; }
 
 private:
-    friend struct BirdsProcessorProbe; // tests look at the running state
-
     void handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
     void handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float velocity) override;
 
-    void readParameters (bool force);
-    void midiEvent (const juce::MidiMessage& message, int species, bool fromEditor);
-    void setControls (bool force);
-    void renderSpan (float* left, float* right, int frames);
-    void startNote (const juce::MidiMessage& message, int species, bool fromEditor);
-    void release (Voice& voice);
-    float nextSample (double pitchModulation);
-    // Span forms of nextSample: the voice sum for `frames` frames at once, voice by voice.
-    void renderVoices (const double* pitchModulation, float* sum, int frames) noexcept;
-    void renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept;
-    bool isSteady (const Voice& voice) const noexcept;
-    template <int N, bool modulated>
-    void renderSteady (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
-    bool chainSettled() const noexcept;
-    template <bool driven, bool stereo>
-    void renderSettledChain (float* sum, float* outLeft, float* outRight, int frames) noexcept;
-    template <int P, bool modulated>
-    void renderSteadyPairs (Voice* const* group, const double* pitchModulation, float* sum, int frames) noexcept;
-    void applyControl (LinearRamp& ramp, float value, bool force) noexcept;
-    float effective (int row) const noexcept;
-    static float usable (size_t row, float value) noexcept;
+    // Every parameter's raw value as the host left it.
+    birdsEngine::ParameterValues currentValues() const noexcept;
     int speciesIndex() const noexcept;
-    void resetVoice (Voice& voice) noexcept { voice = Voice {}; }
+    // The editor side of a reset: the on-screen keyboard forgets its notes, nothing sounds.
+    void resetEditorSide();
+    void publish() noexcept;
     static int resolveLanguage (const juce::File& languageFile);
 
     std::shared_ptr<const BirdBank> bank;
@@ -179,36 +112,9 @@ private:
     juce::MidiKeyboardState keyboardState;
     juce::File languageFile;
     std::atomic<int> languageIndex { 0 };
-    std::array<Voice, voiceCount> voices {};
-    std::uint32_t hostNoteCounts[channelCount][noteCount] {};
-    std::uint32_t guiNoteCounts[channelCount][noteCount] {};
-    std::array<bool, channelCount> sustain {};
-    std::array<double, channelCount> pitchBend {};
-    std::array<std::atomic<std::uint16_t>, noteCount> hostNotes {};
-    bool syncingKeyboard = false;
-    juce::AbstractFifo guiFifo { queueSize };
-    std::array<GuiEvent, queueSize> guiEvents {};
-    std::atomic<bool> guiOverflow { false };
-    std::array<std::atomic<float>*, parameterCount + 1> rawParameters {};
-    std::array<float, parameterCount> parameterValues {};
-    std::array<float, parameterCount> controllerValues {};
-    std::vector<Loop> loops;
-    LinearRamp gainRamp, toneRamp, driveRamp, echoRamp, delayRamp, feedbackRamp, formant1Ramp, formant2Ramp, colourRamp,
-        vibratoRamp;
-    juce::Reverb reverb;
-    juce::AudioBuffer<float> delay;
-    int delayWrite = 0;
-    double sampleRate = 44100.0;
-    double glideCoefficient = 1.0;
-    double lfoPhase = 0.0;
-    float toneState = 0.0f;
-    float attackStep = 1.0f;
-    float appliedSpace = -1.0f;
-    float stealResidual = 0.0f;
-    float stealDecay = 0.0f;
-    float echoController = -1.0f;
-    float formant1Low = 0.0f, formant1Band = 0.0f, formant2Low = 0.0f, formant2Band = 0.0f;
-    std::uint64_t voiceSerial = 0;
+    bool syncingKeyboard = false;                                         // message thread only
+    std::array<std::atomic<float>*, parameterCount + 1> rawParameters {}; // species, then the rows
+    BirdsEngine engine;
 
 public:
     // Published after each block for the editor.

@@ -1,10 +1,14 @@
 #include "scene/Profiles.h"
 
+#include "species/BirdSpecies.h"
+
 #include <cstring>
 #include <initializer_list>
 
 namespace birds3d
 {
+
+static_assert (profileCount == (std::size_t) BirdSpecies::count, "one profile per known species");
 
 const std::array<Profile, profileCount> profiles { {
     { "Rhea americana", "Greater Rhea", 21, 0.74f, 0.2f, 0.22f, 0.52f, 0.93f, 0x9d9484, 0xcdc6ab },
@@ -126,16 +130,19 @@ bool isSpecies (const Profile& profile, const char* scientific)
     return profile.scientific != nullptr && std::strcmp (profile.scientific, scientific) == 0;
 }
 
+const Profile& profileOf (const BirdSpecies& species)
+{
+    return profiles[(size_t) species.index()];
+}
+
 const Profile* findProfile (const char* scientific, const char* english)
 {
     const bool byScientific = scientific != nullptr && scientific[0] != '\0';
-    const char* key = byScientific ? scientific : english;
-    if (key == nullptr)
+    if (! byScientific && english == nullptr)
         return nullptr;
-    for (const Profile& row : profiles)
-        if (std::strcmp (byScientific ? row.scientific : row.english, key) == 0)
-            return &row;
-    return nullptr;
+    const auto* species = byScientific ? BirdSpecies::withScientificName (juce::String::fromUTF8 (scientific))
+                                       : BirdSpecies::withEnglishName (juce::String::fromUTF8 (english));
+    return species != nullptr ? &profileOf (*species) : nullptr;
 }
 
 } // namespace birds3d

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+struct BirdSpecies;
+
 namespace birds3d
 {
 
@@ -66,6 +68,7 @@ struct Profile
     std::uint32_t under;
 };
 
+// One row per known species, in the order of the species table (BirdSpecies::all).
 constexpr std::size_t profileCount = 65;
 extern const std::array<Profile, profileCount> profiles;
 
@@ -100,7 +103,11 @@ bool hasFacePatch (int plan);
 // True when the profile's scientific name is exactly this one (the per-species special cases).
 bool isSpecies (const Profile& profile, const char* scientific);
 
-// The first row whose scientific (or, when that is empty, English) name matches exactly; null if none.
+// The profile of a known species.
+const Profile& profileOf (const BirdSpecies& species);
+
+// The profile of the species with this scientific name (or, when that is empty, this English name),
+// matched exactly; null for a species the instrument does not know.
 const Profile* findProfile (const char* scientific, const char* english);
 
 } // namespace birds3d

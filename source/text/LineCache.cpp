@@ -1,5 +1,4 @@
 #include "text/LineCache.h"
-#include "text/TextLayout.h"
 
 #include <unordered_map>
 
@@ -45,9 +44,8 @@ std::shared_ptr<const ShapedLine> shapedLine (const juce::String& paragraph, con
     return line;
 }
 
-void clearTextCaches()
+void clearLineCache()
 {
-    clearFittedLayouts();
     lines().clear();
     FontFallback::get().clearOutlines();
 }

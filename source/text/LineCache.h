@@ -10,8 +10,8 @@ namespace birdsText
 // The shaped form of one paragraph without line breaks, from the cache or shaped now.
 std::shared_ptr<const ShapedLine> shapedLine (const juce::String& paragraph, const Style& style);
 
-// Empties the line cache and every face's outline cache (a "cold" start; the fonts stay open).
-void clearTextCaches();
+// Empties the line cache and every face's outline cache (the fonts stay open).
+void clearLineCache();
 
 size_t cachedLineCount();
 } // namespace birdsText

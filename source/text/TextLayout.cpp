@@ -259,9 +259,10 @@ float verticalOffset (juce::Justification justification, float boxHeight, float 
     return 0;
 }
 
-void clearFittedLayouts()
+void clearTextCaches()
 {
     fittedLayouts().clear();
+    clearLineCache();
 }
 
 const TextBlock& layoutFitted (const juce::String& text, const Style& style, float width, float height,

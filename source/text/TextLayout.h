@@ -46,7 +46,9 @@ TextBlock layoutWrapped (const juce::String& text, const Style& style, float max
 const TextBlock& layoutFitted (const juce::String& text, const Style& style, float width, float height,
                                juce::Justification justification, int maximumLines, float minimumHorizontalScale);
 
-void clearFittedLayouts();
+// Empties every text cache: fitted layouts, shaped lines and outlines (a "cold" start; the fonts
+// stay open).
+void clearTextCaches();
 
 // Where a block `blockHeight` high starts in a box `boxHeight` high, by the vertical justification.
 float verticalOffset (juce::Justification justification, float boxHeight, float blockHeight);

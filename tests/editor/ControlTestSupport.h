@@ -1,8 +1,10 @@
 #pragma once
 
-// What the control tests (and the control-sheets tool) share: painting a component into an image,
-// finding the pixels of one colour, counting the repaints a component asks for, and a stand-in
-// screen for opening menus headless.
+#include "HeadlessScreen.h"
+
+// What the control tests share: painting a component into an image, finding the pixels of one
+// colour, counting the repaints a component asks for, and the tools' stand-in screen for opening
+// menus headless.
 
 #include "text/InkBounds.h"
 
@@ -84,20 +86,7 @@ inline int columnRuns (const juce::Image& image, juce::Rectangle<int> area,
     return runs;
 }
 
-// Menus work out their place against the screen even when they open inside a component; a
-// headless run has no screen, so it gets one of the usual size.
-inline void ensureAScreen()
-{
-    auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
-    if (! displays.displays.isEmpty())
-        return;
-    juce::Displays::Display screen;
-    screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
-    screen.isMain = true;
-    screen.scale = 1.0;
-    screen.dpi = 96.0;
-    displays.displays.add (screen);
-}
+using headless::ensureAScreen;
 
 // Counts the repaints a component requests: the component hands every invalidation to its cached
 // image first, so a cached image that only counts sees each one (and stops it there).

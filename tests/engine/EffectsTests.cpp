@@ -1,9 +1,10 @@
 #include "EngineHarness.h"
-#include "processor/FastMath.h"
+#include "engine/effects/FastMath.h"
 
 #include <gtest/gtest.h>
 
-using namespace engine;
+using namespace enginetest;
+using namespace birdsEngine;
 
 namespace
 {
@@ -26,16 +27,16 @@ int firstDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<
 TEST (Chain, atDefaultParametersTheOutputIsTheVoiceSumTimesTheGain)
 {
     Rig played ({ floatEntry ("tone", testbanks::sine (30000, 523.0, rate, 0.9f)) });
-    Rig reference ({ floatEntry ("tone", testbanks::sine (30000, 523.0, rate, 0.9f)) });
+    VoiceRig reference ({ floatEntry ("tone", testbanks::sine (30000, 523.0, rate, 0.9f)) });
     juce::MidiBuffer midi;
     for (int k = 0; k < 4; ++k)
         midi.addEvent (on (60 + 4 * k), 0);
     const auto out = played.play (4000, midi);
     for (int k = 0; k < 4; ++k)
-        Probe::midi (reference.processor, on (60 + 4 * k), 0, false);
+        reference.midi (on (60 + 4 * k));
     for (int i = 0; i < 4000; ++i)
     {
-        const float expected = limit (Probe::nextSample (reference.processor, 1.0) * 0.8f);
+        const float expected = limit (reference.pool.nextSample (1.0) * 0.8f);
         ASSERT_NEAR (out.getSample (0, i), expected, 1e-6f) << i;
         ASSERT_EQ (out.getSample (0, i), out.getSample (1, i)) << i;
     }
@@ -63,14 +64,14 @@ TEST (Chain, controlsMapToTheirCoefficients)
     for (const auto& c : cases)
     {
         Rig rig (c.sampleRate);
-        rig.setRaw ("tone", c.tone);
-        rig.setRaw ("vowel", c.vowel);
-        rig.setRaw ("voice", c.voice);
+        rig.set ("tone", c.tone);
+        rig.set ("vowel", c.vowel);
+        rig.set ("voice", c.voice);
         rig.play (2000);
-        EXPECT_NEAR (Probe::toneRamp (rig.processor).target, c.toneCoefficient, 1e-6) << c.tone;
-        EXPECT_NEAR (Probe::formant1Ramp (rig.processor).target, c.formant1, 1e-6) << c.vowel;
-        EXPECT_NEAR (Probe::formant2Ramp (rig.processor).target, c.formant2, 1e-6) << c.vowel;
-        EXPECT_NEAR (Probe::colourRamp (rig.processor).target, c.colour, 1e-6) << c.vowel;
+        EXPECT_NEAR (rig.chain().tone.coefficient.target, c.toneCoefficient, 1e-6) << c.tone;
+        EXPECT_NEAR (rig.chain().formants.formant1.target, c.formant1, 1e-6) << c.vowel;
+        EXPECT_NEAR (rig.chain().formants.formant2.target, c.formant2, 1e-6) << c.vowel;
+        EXPECT_NEAR (rig.chain().formants.colour.target, c.colour, 1e-6) << c.vowel;
     }
 }
 
@@ -79,10 +80,10 @@ TEST (Chain, controlChangesRampOver12Milliseconds)
     Rig rig;
     rig.set ("gain", 0.2f);
     rig.play (575);
-    EXPECT_NE (Probe::gainRamp (rig.processor).current, Probe::gainRamp (rig.processor).target);
+    EXPECT_NE (rig.chain().gain.gain.current, rig.chain().gain.gain.target);
     rig.play (1);
-    EXPECT_EQ (Probe::gainRamp (rig.processor).current, Probe::gainRamp (rig.processor).target);
-    EXPECT_FLOAT_EQ (Probe::gainRamp (rig.processor).current, 0.2f);
+    EXPECT_EQ (rig.chain().gain.gain.current, rig.chain().gain.gain.target);
+    EXPECT_FLOAT_EQ (rig.chain().gain.gain.current, 0.2f);
 }
 
 TEST (Echo, eachSideRepeatsAfterItsOwnDelayAndEveryRepeatCrossesOver)
@@ -91,9 +92,9 @@ TEST (Echo, eachSideRepeatsAfterItsOwnDelayAndEveryRepeatCrossesOver)
     // the second repeat crosses over and comes back after 12802.08 frames on both sides.
     auto render = [] (float echo, float feedback) {
         Rig rig;
-        rig.setRaw ("time", 0.1f);
-        rig.setRaw ("echo", echo);
-        rig.setRaw ("feedback", feedback);
+        rig.set ("time", 0.1f);
+        rig.set ("echo", echo);
+        rig.set ("feedback", feedback);
         rig.play (1);
         return rig.play (14000, on (60));
     };
@@ -111,11 +112,11 @@ TEST (Echo, eachSideRepeatsAfterItsOwnDelayAndEveryRepeatCrossesOver)
 TEST (Echo, theLongestTimeFitsTheLine)
 {
     Rig rig;
-    rig.setRaw ("time", 1.5f);
-    rig.setRaw ("echo", 1.0f);
+    rig.set ("time", 1.5f);
+    rig.set ("echo", 1.0f);
     rig.play (1);
-    EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), 96004);
-    EXPECT_EQ (Probe::delayRamp (rig.processor).target, 72000.0f);
+    EXPECT_EQ (rig.chain().echo.getLine().getNumSamples(), 96004);
+    EXPECT_EQ (rig.chain().echo.time.target, 72000.0f);
     const auto out = rig.play (90000, on (60));
     EXPECT_TRUE (finiteAndNormal (out));
 }
@@ -129,11 +130,11 @@ TEST (Reverb, switchingSpaceOffClearsItsTailAndOnAgainStartsSilent)
         rig->play (4800, on (60));
         rig->play (1, cc (120, 0)); // silence the voice at once: only the reverb sounds on
     }
-    EXPECT_GT (Probe::appliedSpace (kept.processor), 0.0f);
+    EXPECT_GT (kept.chain().reverb.appliedSpace(), 0.0f);
     cut.set ("space", 0.0f);
     const auto tail = kept.play (2000);
     const auto none = cut.play (2000);
-    EXPECT_EQ (Probe::appliedSpace (cut.processor), 0.0f);
+    EXPECT_EQ (cut.chain().reverb.appliedSpace(), 0.0f);
     EXPECT_GT (tail.getMagnitude (0, 2000), 1e-3f);
     EXPECT_LT (none.getMagnitude (0, 2000), 1e-6f);
 
@@ -188,14 +189,14 @@ TEST (Tail, coversReleaseEchoRepeatsAndReverb)
     for (const auto& c : cases)
     {
         Rig rig;
-        rig.setRaw ("release", c.release);
-        rig.setRaw ("echo", c.echo);
-        rig.setRaw ("feedback", c.feedback);
-        rig.setRaw ("time", c.time);
-        rig.setRaw ("space", c.space);
+        rig.set ("release", c.release);
+        rig.set ("echo", c.echo);
+        rig.set ("feedback", c.feedback);
+        rig.set ("time", c.time);
+        rig.set ("space", c.space);
         if (c.echoController >= 0)
             rig.play (1, cc (12, c.echoController));
-        EXPECT_NEAR (rig.processor.getTailLengthSeconds(), c.seconds, 1e-5) << c.name;
+        EXPECT_NEAR (rig.engine.tailSeconds (rig.values), c.seconds, 1e-5) << c.name;
     }
 }
 
@@ -210,9 +211,8 @@ TEST (Preparation, clampsTheSampleRateAndSizesTheEchoLine)
     for (const auto& c : cases)
     {
         Rig rig (c.requested);
-        EXPECT_EQ (Probe::sampleRate (rig.processor), c.used) << c.requested;
-        EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), (int) std::nearbyint (2 * c.used) + 4)
-            << c.requested;
+        EXPECT_EQ (rig.engine.sampleRate(), c.used) << c.requested;
+        EXPECT_EQ (rig.chain().echo.getLine().getNumSamples(), (int) std::nearbyint (2 * c.used) + 4) << c.requested;
         rig.set ("echo", 0.7f);
         rig.set ("feedback", 0.85f);
         rig.set ("vibrato", 1.0f);
@@ -227,13 +227,13 @@ TEST (Preparation, theEchoLineIsReallocatedOnlyWhenItsSizeChangesAndAlwaysCleare
     Rig rig;
     rig.set ("echo", 1.0f);
     rig.play (4800, on (60));
-    const float* before = Probe::echoLine (rig.processor).getReadPointer (0);
-    rig.processor.prepareToPlay (rate, 64);
-    EXPECT_EQ (Probe::echoLine (rig.processor).getReadPointer (0), before);
-    EXPECT_EQ (Probe::echoLine (rig.processor).getMagnitude (0, 96004), 0.0f);
+    const float* before = rig.chain().echo.getLine().getReadPointer (0);
+    rig.engine.prepare (rate, rig.values);
+    EXPECT_EQ (rig.chain().echo.getLine().getReadPointer (0), before);
+    EXPECT_EQ (rig.chain().echo.getLine().getMagnitude (0, 96004), 0.0f);
     EXPECT_EQ (rig.busy(), 0);
-    rig.processor.prepareToPlay (44100.0, 64);
-    EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), 88204);
+    rig.engine.prepare (44100.0, rig.values);
+    EXPECT_EQ (rig.chain().echo.getLine().getNumSamples(), 88204);
 }
 
 TEST (Preparation, releaseResourcesResetsTheRunningStateButKeepsControllersOffAndTheLine)
@@ -245,18 +245,18 @@ TEST (Preparation, releaseResourcesResetsTheRunningStateButKeepsControllersOffAn
     midi.addEvent (cc (7, 127), 0);
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 0), 0);
     rig.play (64, midi);
-    rig.processor.queueGui (on (61));
-    rig.processor.releaseResources();
+    rig.queue().push (on (61), 0.0);
+    rig.engine.reset();
     EXPECT_EQ (rig.busy(), 0);
-    EXPECT_EQ (Probe::hostCount (rig.processor, 1, 60), 0u);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 0u);
-    EXPECT_FALSE (Probe::sustain (rig.processor, 1));
-    EXPECT_EQ (Probe::pitchBend (rig.processor, 1), 1.0);
-    EXPECT_EQ (Probe::controller (rig.processor, BirdsProcessor::gainRow), -1.0f);
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 0);
-    EXPECT_EQ (Probe::appliedSpace (rig.processor), -1.0f);
-    EXPECT_EQ (rig.processor.activity.load(), 0.0f);
-    EXPECT_EQ (Probe::echoLine (rig.processor).getNumSamples(), 96004);
+    EXPECT_EQ (rig.router().hostCount (1, 60), 0u);
+    EXPECT_EQ (rig.router().hostHolds (60), 0u);
+    EXPECT_FALSE (rig.router().sustained (1));
+    EXPECT_EQ (rig.engine.getVoices().pitchBend (1), 1.0);
+    EXPECT_EQ (rig.engine.getControls().controller (BirdsEngine::gainRow), -1.0f);
+    EXPECT_EQ (rig.queue().pending(), 0);
+    EXPECT_EQ (rig.chain().reverb.appliedSpace(), -1.0f);
+    EXPECT_EQ (rig.engine.activity(), 0.0f);
+    EXPECT_EQ (rig.chain().echo.getLine().getNumSamples(), 96004);
 }
 
 TEST (Robustness, outputIsFiniteAndNeverSubnormalForExtremeSettingsAndAnyBlockSize)
@@ -393,40 +393,38 @@ TEST (Vibrato, fullDepthSwingsThePitchByAnEighthOfAnOctaveEachWay)
 
 TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoiceSum)
 {
-    // One processor plays blocks; its twin only sums its voices, and the chain is worked out here
-    // one frame at a time from the same controls. Saturation on and off, stereo and mono.
+    // One engine plays blocks; a twin of its voices only sums them, and the chain is worked out here
+    // one frame at a time from the engine's controls. Saturation on and off, stereo and mono.
     for (const float drive : { 0.0f, 0.6f })
         for (const int channels : { 1, 2 })
         {
-            auto makeRig = [drive] {
-                auto rig = std::make_unique<Rig> (
-                    std::vector<testbanks::Entry> { floatEntry ("tone", testbanks::sine (9000, 523.0, rate, 0.9f)) });
-                for (const auto& [id, value] : { std::pair { "vowel", 0.85f },
-                                                 { "voice", 0.25f },
-                                                 { "tone", 0.6f },
-                                                 { "echo", 0.5f },
-                                                 { "feedback", 0.7f },
-                                                 { "time", 0.0123f },
-                                                 { "gain", 1.0f } })
-                    rig->set (id, value);
-                rig->set ("drive", drive);
-                rig->processor.prepareToPlay (rate, 512); // the controls start where they are
-                for (int k = 0; k < 6; ++k)
-                    Probe::midi (rig->processor, on (55 + 4 * k), 0, false);
-                return rig;
-            };
-            auto played = makeRig();
-            auto reference = makeRig();
-            auto& p = reference->processor;
+            const std::vector<testbanks::Entry> bank { floatEntry ("tone", testbanks::sine (9000, 523.0, rate, 0.9f)) };
+            Rig played (bank);
+            VoiceRig reference (bank);
+            for (const auto& [id, value] : { std::pair { "vowel", 0.85f },
+                                             { "voice", 0.25f },
+                                             { "tone", 0.6f },
+                                             { "echo", 0.5f },
+                                             { "feedback", 0.7f },
+                                             { "time", 0.0123f },
+                                             { "gain", 1.0f } })
+                played.set (id, value);
+            played.set ("drive", drive);
+            played.engine.prepare (rate, played.values); // the controls start where they are
+            for (int k = 0; k < 6; ++k)
+            {
+                played.midi (on (55 + 4 * k));
+                reference.midi (on (55 + 4 * k));
+            }
 
-            const float g1 = Probe::formant1Ramp (p).target, g2 = Probe::formant2Ramp (p).target;
-            const float c = Probe::colourRamp (p).target, t = Probe::toneRamp (p).target;
-            const float d = Probe::driveRamp (p).target, e = Probe::echoRamp (p).target;
-            const float fb = Probe::feedbackRamp (p).target, g = Probe::gainRamp (p).target;
-            const int length = Probe::echoLine (p).getNumSamples();
-            const double delays[2] = { Probe::delayRamp (p).target,
-                                       Probe::delayRamp (p).target * 1.13 + 0.05371 * rate };
-            // The processor's own soft limit, with its straight-line tanh.
+            const auto& chain = played.chain();
+            const float g1 = chain.formants.formant1.target, g2 = chain.formants.formant2.target;
+            const float c = chain.formants.colour.target, t = chain.tone.coefficient.target;
+            const float d = chain.drive.amount.target, e = chain.echo.level.target;
+            const float fb = chain.echo.feedback.target, g = chain.gain.gain.target;
+            const int length = chain.echo.getLine().getNumSamples();
+            const double delays[2] = { chain.echo.time.target, chain.echo.time.target * 1.13 + 0.05371 * rate };
+            // The engine's own soft limit, with its straight-line tanh.
             auto softLimit = [] (float v) {
                 const float a = std::abs (v);
                 return a > 0.98f ? std::copysign (0.98f + 0.02f * fastTanh ((a - 0.98f) * 50.0f), v) : v;
@@ -437,10 +435,10 @@ TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoi
 
             for (int block = 0; block < 12; ++block)
             {
-                const auto out = played->play (700, juce::MidiBuffer {}, channels);
+                const auto out = played.play (700, juce::MidiBuffer {}, channels);
                 for (int j = 0; j < 700; ++j)
                 {
-                    const float x = Probe::nextSample (p, 1.0);
+                    const float x = reference.pool.nextSample (1.0);
                     low1 = low1 + g1 * band1;
                     band1 = band1 + g1 * (x - low1 - 0.65f * band1);
                     low2 = low2 + g2 * band2;

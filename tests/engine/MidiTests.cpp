@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
+using namespace enginetest;
 
 namespace
 {
@@ -31,11 +31,11 @@ TEST (NoteOff, twoNoteOnsOnOneKeyAreReleasedOldestFirst)
     EXPECT_FALSE (older.held);
     EXPECT_GT (older.releaseStep, 0.0f);
     EXPECT_TRUE (newer.held);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 1u);
+    EXPECT_EQ (rig.router().hostHolds (60), 1u);
 
     rig.play (1, off (60));
     EXPECT_FALSE (newer.held);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 0u);
+    EXPECT_EQ (rig.router().hostHolds (60), 0u);
 }
 
 TEST (NoteOff, whenOneOfTheKeysVoicesWasStolenTheFirstNoteOffIsAbsorbed)
@@ -47,13 +47,13 @@ TEST (NoteOff, whenOneOfTheKeysVoicesWasStolenTheFirstNoteOffIsAbsorbed)
         midi.addEvent (on (70 + k), 1);
     midi.addEvent (on (60), 2); // steals the first
     rig.play (16, midi);
-    ASSERT_EQ (Probe::hostCount (rig.processor, 1, 60), 2u);
+    ASSERT_EQ (rig.router().hostCount (1, 60), 2u);
     auto* survivor = rig.voiceFor (1, 60);
     ASSERT_NE (survivor, nullptr);
 
     rig.play (1, off (60));
     EXPECT_TRUE (survivor->held);
-    EXPECT_EQ (Probe::hostCount (rig.processor, 1, 60), 1u);
+    EXPECT_EQ (rig.router().hostCount (1, 60), 1u);
     rig.play (1, off (60));
     EXPECT_FALSE (survivor->held);
     EXPECT_GT (survivor->releaseStep, 0.0f);
@@ -66,8 +66,8 @@ TEST (NoteOff, aNoteOffWithNoOutstandingNoteOnIsIgnored)
     rig.play (1, off (61, 2));
     rig.play (1, off (60, 3));
     EXPECT_TRUE (rig.voices()[0].held);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 1u << 1);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 61), 0u);
+    EXPECT_EQ (rig.router().hostHolds (60), 1u << 1);
+    EXPECT_EQ (rig.router().hostHolds (61), 0u);
 }
 
 TEST (NoteOff, aNoteOnWithVelocityZeroIsANoteOff)
@@ -76,18 +76,18 @@ TEST (NoteOff, aNoteOnWithVelocityZeroIsANoteOff)
     rig.play (16, on (60));
     rig.play (1, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0));
     EXPECT_FALSE (rig.voices()[0].held);
-    EXPECT_EQ (rig.processor.notesStarted.load(), 1u);
+    EXPECT_EQ (rig.engine.notesStarted(), 1u);
 }
 
 TEST (NoteOff, editorAndHostCountsAreKeptApart)
 {
     Rig rig;
-    Probe::midi (rig.processor, on (60), 0, true);
-    Probe::midi (rig.processor, on (60), 0, false);
-    Probe::midi (rig.processor, off (60), 0, true); // ends the editor's voice only
+    rig.midi (on (60), 0, true);
+    rig.midi (on (60), 0, false);
+    rig.midi (off (60), 0, true); // ends the editor's voice only
     EXPECT_FALSE (rig.voices()[0].held);
     EXPECT_TRUE (rig.voices()[1].held);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 1u);
+    EXPECT_EQ (rig.router().hostHolds (60), 1u);
 }
 
 TEST (Pedal, aNoteOffWhileThePedalIsDownSustainsUntilThePedalIsReleased)
@@ -103,7 +103,7 @@ TEST (Pedal, aNoteOffWhileThePedalIsDownSustainsUntilThePedalIsReleased)
     EXPECT_NE (voice.recording, nullptr);
 
     rig.play (1, cc (64, 0));
-    EXPECT_FALSE (Probe::sustain (rig.processor, 1));
+    EXPECT_FALSE (rig.router().sustained (1));
     EXPECT_GT (voice.releaseStep, 0.0f);
 }
 
@@ -121,7 +121,7 @@ TEST (Pedal, pedalUpLeavesHeldKeysSoundingAndOtherChannelsAlone)
     EXPECT_TRUE (rig.voiceFor (1, 60)->held);
     EXPECT_EQ (rig.voiceFor (1, 60)->releaseStep, 0.0f);
     EXPECT_EQ (rig.voiceFor (2, 62)->releaseStep, 0.0f);
-    EXPECT_TRUE (Probe::sustain (rig.processor, 2));
+    EXPECT_TRUE (rig.router().sustained (2));
 }
 
 TEST (ChannelModes, allNotesOffReleasesEvenWithThePedalWhileAllSoundOffSilencesAtOnce)
@@ -142,10 +142,10 @@ TEST (ChannelModes, allNotesOffReleasesEvenWithThePedalWhileAllSoundOffSilencesA
         rig.play (64, midi);
         rig.play (1, cc (c.controller, 0, 3));
 
-        EXPECT_FALSE (Probe::sustain (rig.processor, 3)) << c.controller;
-        EXPECT_EQ (Probe::hostCount (rig.processor, 3, 60), 0u);
-        EXPECT_EQ (Probe::hostMask (rig.processor, 60), 0u);
-        EXPECT_EQ (Probe::hostMask (rig.processor, 67), 1u << 3);
+        EXPECT_FALSE (rig.router().sustained (3)) << c.controller;
+        EXPECT_EQ (rig.router().hostCount (3, 60), 0u);
+        EXPECT_EQ (rig.router().hostHolds (60), 0u);
+        EXPECT_EQ (rig.router().hostHolds (67), 1u << 3);
         auto* other = rig.voiceFor (4, 67);
         ASSERT_NE (other, nullptr);
         EXPECT_TRUE (other->held);
@@ -172,24 +172,24 @@ TEST (Controllers, overrideTheirParameterUntilItChanges)
         float parameterValue;
     };
     const Case cases[] {
-        { 1, 127, BirdsProcessor::vibratoRow, 1.0f, "vibrato", 0.3f },
-        { 5, 127, BirdsProcessor::glideRow, 2.0f, "glide", 0.5f },
-        { 5, 0, BirdsProcessor::glideRow, 0.0f, "glide", 0.5f },
-        { 7, 127, BirdsProcessor::gainRow, 1.0f, "gain", 0.25f },
-        { 12, 64, BirdsProcessor::echoRow, 64.0f / 127.0f, "echo", 0.1f },
-        { 13, 32, BirdsProcessor::voiceRow, 32.0f / 127.0f, "voice", 0.9f },
+        { 1, 127, BirdsEngine::vibratoRow, 1.0f, "vibrato", 0.3f },
+        { 5, 127, BirdsEngine::glideRow, 2.0f, "glide", 0.5f },
+        { 5, 0, BirdsEngine::glideRow, 0.0f, "glide", 0.5f },
+        { 7, 127, BirdsEngine::gainRow, 1.0f, "gain", 0.25f },
+        { 12, 64, BirdsEngine::echoRow, 64.0f / 127.0f, "echo", 0.1f },
+        { 13, 32, BirdsEngine::voiceRow, 32.0f / 127.0f, "voice", 0.9f },
     };
     for (const auto& c : cases)
     {
         Rig rig;
         rig.play (8, cc (c.controller, c.value, 9));
-        EXPECT_EQ (Probe::effective (rig.processor, c.row), c.expected) << c.controller;
+        EXPECT_EQ (rig.engine.getControls().effective (c.row), c.expected) << c.controller;
         rig.play (8);
-        EXPECT_EQ (Probe::effective (rig.processor, c.row), c.expected) << c.controller;
+        EXPECT_EQ (rig.engine.getControls().effective (c.row), c.expected) << c.controller;
         rig.set (c.parameter, c.parameterValue);
         rig.play (8);
-        EXPECT_EQ (Probe::controller (rig.processor, c.row), -1.0f) << c.controller;
-        EXPECT_FLOAT_EQ (Probe::effective (rig.processor, c.row), c.parameterValue) << c.controller;
+        EXPECT_EQ (rig.engine.getControls().controller (c.row), -1.0f) << c.controller;
+        EXPECT_FLOAT_EQ (rig.engine.getControls().effective (c.row), c.parameterValue) << c.controller;
     }
 }
 
@@ -198,16 +198,16 @@ TEST (Controllers, gainControllerAt127PlaysAtFullGain)
     Rig rig;
     rig.play (1, cc (7, 127));
     rig.play (2000); // past the ramp
-    EXPECT_EQ (Probe::gainRamp (rig.processor).current, 1.0f);
-    EXPECT_EQ (Probe::gainRamp (rig.processor).target, 1.0f);
+    EXPECT_EQ (rig.chain().gain.gain.current, 1.0f);
+    EXPECT_EQ (rig.chain().gain.gain.target, 1.0f);
 }
 
 TEST (Controllers, unknownControllersChangeNothing)
 {
     Rig rig;
     rig.play (1, cc (74, 100));
-    for (int row = 0; row < BirdsProcessor::parameterCount; ++row)
-        EXPECT_EQ (Probe::controller (rig.processor, row), -1.0f);
+    for (int row = 0; row < BirdsEngine::parameterCount; ++row)
+        EXPECT_EQ (rig.engine.getControls().controller (row), -1.0f);
 }
 
 TEST (PitchWheel, spansTwoSemitonesEachWay)
@@ -222,8 +222,8 @@ TEST (PitchWheel, spansTwoSemitonesEachWay)
     {
         Rig rig;
         rig.play (1, juce::MidiMessage::pitchWheel (5, c.value));
-        EXPECT_EQ (Probe::pitchBend (rig.processor, 5), c.ratio) << c.value;
-        EXPECT_EQ (Probe::pitchBend (rig.processor, 4), 1.0);
+        EXPECT_EQ (rig.engine.getVoices().pitchBend (5), c.ratio) << c.value;
+        EXPECT_EQ (rig.engine.getVoices().pitchBend (4), 1.0);
     }
 }
 
@@ -281,7 +281,7 @@ TEST (HostEvents, systemAndTruncatedMessagesAreSkippedAndTheMidiBufferIsCleared)
     midi.addEvent (truncated, 2, 0);
     midi.addEvent (juce::MidiMessage::createSysExMessage (clock, 1), 0);
     juce::AudioBuffer<float> out (2, 32);
-    rig.processor.processBlock (out, midi);
+    rig.engine.process (out, midi, rig.values);
     EXPECT_EQ (rig.busy(), 0);
     EXPECT_TRUE (midi.isEmpty());
 }
@@ -290,23 +290,23 @@ TEST (EditorEvents, areSpreadOverTheBlockInProportionToTheirTiming)
 {
     Rig rig;
     // times 0, 5 and 10 ms (relative), block of 1001 frames: due at 0, 500 and 1000
-    Probe::pushEditorEvent (rig.processor, on (60), 1000.0);
-    Probe::pushEditorEvent (rig.processor, on (62), 1005.0);
-    Probe::pushEditorEvent (rig.processor, on (64), 1010.0);
+    rig.queue().push (on (60), 1000.0);
+    rig.queue().push (on (62), 1005.0);
+    rig.queue().push (on (64), 1010.0);
     rig.play (1001);
     EXPECT_EQ (rig.voiceFor (1, 60)->position, 1001.0);
     EXPECT_NEAR (rig.voiceFor (1, 62)->position, 501.0 * std::exp2 (2.0 / 12.0), 1e-9);
     EXPECT_NEAR (rig.voiceFor (1, 64)->position, 1.0 * std::exp2 (4.0 / 12.0), 1e-9);
     EXPECT_TRUE (rig.voiceFor (1, 64)->fromEditor);
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 0);
-    EXPECT_EQ (Probe::guiCount (rig.processor, 1, 60), 1u);
-    EXPECT_EQ (Probe::hostMask (rig.processor, 60), 0u); // editor notes are not host notes
+    EXPECT_EQ (rig.queue().pending(), 0);
+    EXPECT_EQ (rig.router().editorCount (1, 60), 1u);
+    EXPECT_EQ (rig.router().hostHolds (60), 0u); // editor notes are not host notes
 }
 
 TEST (EditorEvents, aSingleEventStartsAtTheBlockStartAndHostEventsComeFirst)
 {
     Rig rig;
-    Probe::pushEditorEvent (rig.processor, on (64), 77.0);
+    rig.queue().push (on (64), 77.0);
     rig.play (100, on (60), 0);
     auto* host = rig.voiceFor (1, 60);
     auto* editor = rig.voiceFor (1, 64);
@@ -316,82 +316,24 @@ TEST (EditorEvents, aSingleEventStartsAtTheBlockStartAndHostEventsComeFirst)
     EXPECT_NEAR (editor->position, 100.0 * std::exp2 (4.0 / 12.0), 1e-9);
 }
 
-TEST (EditorEvents, theKeyboardStateFeedsTheQueue)
-{
-    Rig rig;
-    rig.processor.getKeyboardState().noteOn (1, 67, 0.5f);
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 1);
-    rig.play (16);
-    auto* voice = rig.voiceFor (1, 67);
-    ASSERT_NE (voice, nullptr);
-    EXPECT_TRUE (voice->fromEditor);
-    EXPECT_FLOAT_EQ (voice->velocity, 64.0f / 127.0f); // the message carries a 7-bit velocity
-    rig.processor.getKeyboardState().noteOff (1, 67, 0.3f);
-    rig.play (16);
-    EXPECT_FALSE (voice->held);
-}
-
-TEST (EditorEvents, theListenButtonPlaysTheRecordingAtItsOwnPitchOnChannel16)
-{
-    Rig rig;
-    rig.processor.previewNote (true);
-    rig.play (50);
-    auto* voice = rig.voiceFor (16, 60);
-    ASSERT_NE (voice, nullptr);
-    EXPECT_EQ (voice->position, 50.0);
-    EXPECT_FLOAT_EQ (voice->velocity, std::round (0.9f * 127.0f) / 127.0f);
-    rig.processor.previewNote (false);
-    rig.play (1);
-    EXPECT_FALSE (voice->held);
-}
-
 TEST (EditorEvents, anOverflowDropsTheQueueAndEndsEveryEditorNoteButNoHostNote)
 {
     Rig rig;
-    Probe::pushEditorEvent (rig.processor, on (60), 0.0);
+    rig.queue().push (on (60), 0.0);
     rig.play (64, on (62));
-    const auto started = rig.processor.notesStarted.load();
+    const auto started = rig.engine.notesStarted();
     for (int k = 0; k < 300; ++k)
-        rig.processor.queueGui (on (40 + k % 20));
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 255);
-    EXPECT_TRUE (Probe::overflowFlag (rig.processor));
+        rig.queue().push (on (40 + k % 20), k);
+    EXPECT_EQ (rig.queue().pending(), 255);
+    EXPECT_TRUE (rig.queue().overflowed());
 
     rig.play (64);
-    EXPECT_EQ (rig.processor.notesStarted.load(), started);
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 0);
-    EXPECT_FALSE (Probe::overflowFlag (rig.processor));
-    EXPECT_EQ (Probe::guiCount (rig.processor, 1, 60), 0u);
+    EXPECT_EQ (rig.engine.notesStarted(), started);
+    EXPECT_EQ (rig.queue().pending(), 0);
+    EXPECT_FALSE (rig.queue().overflowed());
+    EXPECT_EQ (rig.router().editorCount (1, 60), 0u);
     EXPECT_GT (rig.voiceFor (1, 60)->releaseStep, 0.0f);
     EXPECT_TRUE (rig.voiceFor (1, 62)->held);
-}
-
-TEST (KeyboardMirror, showsHostNotesOnChannel15WithoutPlayingThem)
-{
-    Rig rig;
-    rig.play (8, on (70, 4));
-    rig.processor.syncKeyboardDisplay();
-    auto& keys = rig.processor.getKeyboardState();
-    EXPECT_TRUE (keys.isNoteOn (15, 70));
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 0);
-
-    rig.play (8, off (70, 4));
-    rig.processor.syncKeyboardDisplay();
-    EXPECT_FALSE (keys.isNoteOn (15, 70));
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 0);
-}
-
-TEST (Activity, isOneWhileANoteIsHeldThenFollowsTheReleaseToZero)
-{
-    Rig rig;
-    EXPECT_EQ (rig.processor.activity.load(), 0.0f);
-    rig.set ("release", 0.1f);
-    rig.play (200, on (60));
-    EXPECT_EQ (rig.processor.activity.load(), 1.0f);
-    EXPECT_EQ (rig.processor.notesStarted.load(), 1u);
-    rig.play (2400, off (60));
-    EXPECT_NEAR (rig.processor.activity.load(), 0.5f, 0.01f);
-    rig.play (4800);
-    EXPECT_EQ (rig.processor.activity.load(), 0.0f);
 }
 
 TEST (Output, aMonoBusAveragesTheEchoTapsAndWritesOnlyChannelZero)
@@ -414,34 +356,34 @@ TEST (Output, aMonoBusAveragesTheEchoTapsAndWritesOnlyChannelZero)
     three.clear();
     three.setSample (2, 5, 1.0f);
     juce::MidiBuffer none;
-    stereo.processor.processBlock (three, none);
+    stereo.engine.process (three, none, stereo.values);
     EXPECT_EQ (three.getMagnitude (2, 0, 512), 0.0f);
 }
 
 TEST (Output, aBlockBeforePreparationIsSilentAndConsumesNothing)
 {
     Rig rig (rate, false);
-    rig.processor.queueGui (on (60));
+    rig.queue().push (on (60), 0.0);
     juce::MidiBuffer midi;
     midi.addEvent (on (62), 0);
     juce::AudioBuffer<float> out (2, 128);
     out.clear();
     out.setSample (0, 3, 0.5f);
-    rig.processor.processBlock (out, midi);
+    rig.engine.process (out, midi, rig.values);
     EXPECT_EQ (out.getMagnitude (0, 128), 0.0f);
     EXPECT_EQ (midi.getNumEvents(), 1);
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 1);
+    EXPECT_EQ (rig.queue().pending(), 1);
     EXPECT_EQ (rig.busy(), 0);
 }
 
 TEST (Output, emptyBlocksTouchNothing)
 {
     Rig rig;
-    rig.processor.queueGui (on (60));
+    rig.queue().push (on (60), 0.0);
     juce::MidiBuffer midi;
     midi.addEvent (on (62), 0);
     juce::AudioBuffer<float> empty (2, 0);
-    rig.processor.processBlock (empty, midi);
+    rig.engine.process (empty, midi, rig.values);
     EXPECT_EQ (midi.getNumEvents(), 1);
-    EXPECT_EQ (Probe::pendingEditorEvents (rig.processor), 1);
+    EXPECT_EQ (rig.queue().pending(), 1);
 }

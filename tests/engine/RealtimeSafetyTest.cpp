@@ -3,7 +3,8 @@
 // guard is armed around processBlock. It is a program of its own because the replacements are
 // process-wide.
 
-#include "EngineHarness.h"
+#include "support/MidiShorthand.h"
+#include "support/ProcessorRig.h"
 
 #include <gtest/gtest.h>
 
@@ -235,7 +236,7 @@ struct Processing
     juce::AudioBuffer<float> out;
     Counts total;
 
-    void block (engine::Rig& rig, int frames)
+    void block (testbanks::ProcessorRig& rig, int frames)
     {
         out.setSize (out.getNumChannels(), frames, false, false, true);
         const auto counts = guarded ([&] { rig.processor.processBlock (out, midi); });
@@ -254,9 +255,10 @@ void reserveMidi (juce::MidiBuffer& midi)
 // Every path of the audio thread, block after block.
 Counts driveEverything (int channels)
 {
-    using namespace engine;
-    Rig rig ({ floatEntry ("tone", testbanks::sine (24000, 880.0, rate, 0.8f)),
-               floatEntry ("low", testbanks::sine (24000, 220.0, 24000.0, 0.8f), 24000.0) });
+    using namespace testbanks;
+    using namespace testmidi;
+    ProcessorRig rig ({ floatEntry ("tone", sine (24000, 880.0, 48000.0, 0.8f)),
+                        floatEntry ("low", sine (24000, 220.0, 24000.0, 0.8f), 24000.0) });
     Processing p (channels);
     reserveMidi (p.midi);
 
@@ -334,7 +336,7 @@ Counts driveEverything (int channels)
     }
     // the run really played: notes of both species, the overflow handled
     EXPECT_GT (rig.processor.notesStarted.load(), 60u);
-    EXPECT_FALSE (Probe::overflowFlag (rig.processor));
+    EXPECT_FALSE (rig.processor.getEngine().getEditorQueue().overflowed());
     EXPECT_GT (p.out.getMagnitude (0, 0, 64), 0.0f);
     return p.total;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine;
+using namespace enginetest;
 
 namespace
 {
@@ -52,7 +52,7 @@ TEST (LoopAnalysis, findsTheAudibleRegionOfEveryKindOfRecording)
         recording.audio.setSize (1, (int) c.samples.size());
         for (size_t i = 0; i < c.samples.size(); ++i)
             recording.audio.setSample (0, (int) i, c.samples[i]);
-        const auto loop = BirdsProcessor::analyzeLoop (recording);
+        const auto loop = birdsEngine::analyzeLoop (recording);
         EXPECT_EQ (loop.start, c.start) << c.name;
         EXPECT_EQ (loop.end, c.end) << c.name;
         EXPECT_EQ (loop.crossfade, c.crossfade) << c.name;
@@ -65,7 +65,7 @@ TEST (LoopAnalysis, aBufferMarkedClearCountsAsSilent)
     recording.sampleRate = 48000.0;
     recording.audio.setSize (1, 8000);
     recording.audio.clear();
-    const auto loop = BirdsProcessor::analyzeLoop (recording);
+    const auto loop = birdsEngine::analyzeLoop (recording);
     EXPECT_EQ (loop.start, 0);
     EXPECT_EQ (loop.end, 7999);
     EXPECT_EQ (loop.crossfade, 1200);
@@ -74,9 +74,9 @@ TEST (LoopAnalysis, aBufferMarkedClearCountsAsSilent)
 TEST (LoopAnalysis, theProcessorAnalysesEveryRecordingOfItsBank)
 {
     Rig rig ({ floatEntry ("a", withBurst (12000, 1000, 8999, 0.5f), 44100.0), floatEntry ("b", flat (3000)) });
-    ASSERT_EQ (rig.processor.getLoops().size(), 2u);
-    EXPECT_EQ (rig.processor.getLoops()[0].end, 9661);
-    EXPECT_EQ (rig.processor.getLoops()[1].end, 2999);
+    ASSERT_EQ (rig.engine.getVoices().loops().size(), 2u);
+    EXPECT_EQ (rig.engine.getVoices().loops()[0].end, 9661);
+    EXPECT_EQ (rig.engine.getVoices().loops()[1].end, 2999);
 }
 
 TEST (Pitch, notesAndRecordingRatesSetTheReadSpeed)
@@ -189,7 +189,7 @@ TEST (Stealing, aThirteenthNoteStealsTheVoiceStartedFirstEvenIfAnotherIsReleasin
     EXPECT_EQ (rig.voices()[0].note, 80);
     EXPECT_EQ (rig.voiceFor (1, 50), nullptr);
     EXPECT_NE (rig.voiceFor (1, 61), nullptr);
-    EXPECT_EQ (rig.processor.notesStarted.load(), 13u);
+    EXPECT_EQ (rig.engine.notesStarted(), 13u);
 }
 
 TEST (Stealing, theStolenVoicesLastSampleDecaysAsAResidual)
@@ -201,20 +201,20 @@ TEST (Stealing, theStolenVoicesLastSampleDecaysAsAResidual)
     rig.play (200, midi);
     const float last = rig.voices()[0].lastOutput;
     ASSERT_GT (last, 0.0f);
-    BirdsProcessorProbe::midi (rig.processor, on (60), 0, false);
-    EXPECT_FLOAT_EQ (BirdsProcessorProbe::stealResidual (rig.processor), last);
+    rig.midi (on (60));
+    EXPECT_FLOAT_EQ (rig.engine.getVoices().stealResidual(), last);
     // 0.45 ms time constant: after 21.6 frames (at 48 kHz) it is down to 1 / e
     rig.play (22);
-    EXPECT_NEAR (BirdsProcessorProbe::stealResidual (rig.processor), last * std::exp (-22.0 / 21.6), last * 0.01);
+    EXPECT_NEAR (rig.engine.getVoices().stealResidual(), last * std::exp (-22.0 / 21.6), last * 0.01);
 }
 
 TEST (Stealing, aNoteForASpeciesOutsideTheBankStartsNothing)
 {
     Rig rig;
-    BirdsProcessorProbe::midi (rig.processor, on (60), 5, false);
-    BirdsProcessorProbe::midi (rig.processor, on (60), -1, false);
+    rig.midi (on (60), 5, false);
+    rig.midi (on (60), -1, false);
     EXPECT_EQ (rig.busy(), 0);
-    EXPECT_EQ (rig.processor.notesStarted.load(), 0u);
+    EXPECT_EQ (rig.engine.notesStarted(), 0u);
 }
 
 TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
@@ -226,7 +226,7 @@ TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
         ownStep = std::max (ownStep, std::abs (tone[i] - tone[i - 1]));
 
     Rig rig ({ floatEntry ("tone", tone) });
-    const auto& loop = rig.processor.getLoops()[0];
+    const auto& loop = rig.engine.getVoices().loops()[0];
     ASSERT_GT (loop.crossfade, 0);
     rig.set ("gain", 1.0f);
     auto out = rig.play (100000, on (60, 1, 127)); // four times round the loop
@@ -242,16 +242,16 @@ TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
 
 TEST (Seam, wrappingResumesWhereTheCrossfadesSecondReadingLeftOff)
 {
-    Rig rig ({ floatEntry ("tone", testbanks::sine (24000, 997.0, rate, 0.5f)) });
-    const auto loop = rig.processor.getLoops()[0];
-    auto& voice = rig.voices()[0];
-    BirdsProcessorProbe::midi (rig.processor, on (60), 0, false);
+    VoiceRig rig ({ floatEntry ("tone", testbanks::sine (24000, 997.0, rate, 0.5f)) });
+    const auto loop = rig.pool.loops()[0];
+    auto& voice = rig.pool.voices()[0];
+    rig.midi (on (60));
     voice.position = loop.end - 0.25; // a quarter frame before the wrap, rate 1
-    BirdsProcessorProbe::nextSample (rig.processor, 1.0);
+    rig.pool.nextSample (1.0);
     EXPECT_DOUBLE_EQ (voice.position, loop.start + loop.crossfade + 0.75);
 
     voice.position = loop.end - 1.5; // one huge step lands many loop lengths past the end: fmod
-    BirdsProcessorProbe::nextSample (rig.processor, 50000.0);
+    rig.pool.nextSample (50000.0);
     EXPECT_GE (voice.position, loop.start + loop.crossfade);
     EXPECT_LT (voice.position, loop.end);
 }
@@ -270,7 +270,7 @@ TEST (Glide, startsFromThePreviousNoteOnlyOnTheSameChannel)
         Rig rig;
         rig.set ("glide", c.glide);
         rig.play (100, on (60, 1));
-        BirdsProcessorProbe::midi (rig.processor, on (72, c.secondChannel), 0, false);
+        rig.midi (on (72, c.secondChannel));
         auto* voice = rig.voiceFor (c.secondChannel, 72);
         ASSERT_NE (voice, nullptr);
         EXPECT_DOUBLE_EQ (voice->rate, c.startRate) << c.glide << " " << c.secondChannel;
@@ -296,26 +296,25 @@ TEST (Glide, theGlideSourceMayBeAReleasingVoice)
     rig.set ("release", 3.0f);
     rig.play (10, on (48));
     rig.play (10, off (48));
-    BirdsProcessorProbe::midi (rig.processor, on (72), 0, false);
+    rig.midi (on (72));
     EXPECT_DOUBLE_EQ (rig.voiceFor (1, 72)->rate, 0.5);
 }
 
 TEST (VoiceSum, spanRenderingEqualsFrameByFrameRendering)
 {
-    // Two identical processors in every voice state (attack, steady, release, glide, seam,
+    // Two identical sets of voices in every voice state (attack, steady, release, glide, seam,
     // stealing, bend, vibrato): one renders chunks of frames, the other one frame at a time.
     for (const float glide : { 0.0f, 0.05f })
     {
         auto makeRig = [glide] {
-            auto rig = std::make_unique<Rig> (
+            auto rig = std::make_unique<VoiceRig> (
                 std::vector<testbanks::Entry> { floatEntry ("tone", testbanks::sine (6000, 441.0, rate, 0.7f)) });
             rig->set ("glide", glide);
             rig->set ("attack", 0.01f);
             rig->set ("release", 0.02f);
-            rig->play (1);
-            Probe::midi (rig->processor, juce::MidiMessage::pitchWheel (2, 3000), 0, false);
+            rig->midi (juce::MidiMessage::pitchWheel (2, 3000));
             for (int k = 0; k < 14; ++k)
-                Probe::midi (rig->processor, on (48 + 3 * k, 1 + k % 2), 0, false);
+                rig->midi (on (48 + 3 * k, 1 + k % 2));
             return rig;
         };
         auto chunks = makeRig();
@@ -328,18 +327,18 @@ TEST (VoiceSum, spanRenderingEqualsFrameByFrameRendering)
         {
             if (start == 4096) // one release in the middle, after the voices have settled
                 for (auto* rig : { chunks.get(), frames.get() })
-                    Probe::midi (rig->processor, off (60, 1), 0, false);
+                    rig->midi (off (60, 1));
             for (int j = 0; j < chunk; ++j)
                 modulation[(size_t) j] = start < 6000 ? 1.0 : std::exp2 (std::sin (0.01 * (start + j)) * 0.1);
-            Probe::renderVoices (chunks->processor, modulation.data(), sum.data(), chunk);
+            chunks->pool.renderVoices (modulation.data(), sum.data(), chunk);
             for (int j = 0; j < chunk; ++j)
-                ASSERT_EQ (sum[(size_t) j], Probe::nextSample (frames->processor, modulation[(size_t) j]))
+                ASSERT_EQ (sum[(size_t) j], frames->pool.nextSample (modulation[(size_t) j]))
                     << glide << " frame " << start + j;
         }
-        for (size_t v = 0; v < BirdsProcessor::voiceCount; ++v)
+        for (size_t v = 0; v < BirdsEngine::voiceCount; ++v)
         {
-            EXPECT_EQ (chunks->voices()[v].position, frames->voices()[v].position);
-            EXPECT_EQ (chunks->voices()[v].lastOutput, frames->voices()[v].lastOutput);
+            EXPECT_EQ (chunks->pool.voices()[v].position, frames->pool.voices()[v].position);
+            EXPECT_EQ (chunks->pool.voices()[v].lastOutput, frames->pool.voices()[v].lastOutput);
         }
     }
 }

@@ -4,7 +4,7 @@
 
 #include "BirdsData.h"
 #include "language/BirdsLanguages.h"
-#include "scene/Profiles.h"
+#include "species/BirdSpecies.h"
 
 #include <gtest/gtest.h>
 
@@ -126,16 +126,16 @@ TEST_F (SpeciesNameDocument, listsExactlyTheSpeciesOfTheBirdSceneInAlphabeticalO
             << "position " << i;
 }
 
-TEST_F (SpeciesNameDocument, namesEverySpeciesTheBirdSceneDraws)
+TEST_F (SpeciesNameDocument, namesEveryKnownSpecies)
 {
     std::set<juce::String> named;
     if (const auto* taxa = document.getProperty ("taxa", {}).getArray())
         for (const auto& taxon : *taxa)
             named.insert (taxon.getProperty ("scientific", {}).toString());
-    std::set<juce::String> drawn;
-    for (const auto& profile : birds3d::profiles)
-        drawn.insert (profile.scientific);
-    EXPECT_EQ (named, drawn);
+    std::set<juce::String> known;
+    for (const auto& species : BirdSpecies::all)
+        known.insert (juce::String::fromUTF8 (species.scientific));
+    EXPECT_EQ (named, known);
 }
 
 TEST_F (SpeciesNameDocument, everyLabelIsANonEmptyNameUnderACatalogueRoute)

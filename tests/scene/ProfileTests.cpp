@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include "species/BirdSpecies.h"
+
 #include <set>
 #include <string>
 
@@ -37,4 +39,15 @@ TEST (SpeciesProfiles, lookupIsByScientificNameAndByEnglishOnlyWhenTheScientific
     EXPECT_EQ (birds3d::findProfile ("Turdus unknownus", "American Robin"), nullptr);
     EXPECT_EQ (birds3d::findProfile ("turdus migratorius", ""), nullptr);
     EXPECT_EQ (birds3d::findProfile ("", ""), nullptr);
+}
+
+TEST (SpeciesProfiles, eachRowIsTheProfileOfTheKnownSpeciesAtItsPosition)
+{
+    ASSERT_EQ (birds3d::profiles.size(), (size_t) BirdSpecies::count);
+    for (const auto& species : BirdSpecies::all)
+    {
+        const auto& profile = birds3d::profileOf (species);
+        EXPECT_STREQ (profile.scientific, species.scientific);
+        EXPECT_STREQ (profile.english, species.english);
+    }
 }

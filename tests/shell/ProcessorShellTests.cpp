@@ -150,7 +150,7 @@ TEST (ShellSpecies, withoutABankTheOnlyChoiceSaysTheBankIsAbsent)
     ASSERT_NE (species, nullptr);
     EXPECT_EQ (species->choices, juce::StringArray ({ "Banco de aves ausente" }));
     EXPECT_EQ (species->getIndex(), 0);
-    EXPECT_TRUE (processor.getLoops().empty());
+    EXPECT_TRUE (processor.getEngine().getVoices().loops().empty());
     // A lone choice still gives the host a normalised number, never 0/0.
     auto* asHostSeesIt = static_cast<juce::AudioProcessorParameter*> (species);
     EXPECT_EQ (asHostSeesIt->getValue(), 0.0f);
@@ -166,7 +166,7 @@ TEST (ShellSpecies, aBankWithoutTheToucanDefaultsToItsFirstRecording)
     BirdsProcessor processor (languageFile.getFile(), twoBirds ("pavo-cristatus"));
     auto* species = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[0]);
     EXPECT_EQ (species->getIndex(), 0);
-    EXPECT_EQ (processor.getLoops().size(), 2u) << "one loop entry per recording";
+    EXPECT_EQ (processor.getEngine().getVoices().loops().size(), 2u) << "one loop entry per recording";
 }
 
 TEST (ShellLifetime, manyProcessorsCanBeMadeAndDestroyedInAnyOrder)

@@ -68,6 +68,20 @@ inline Entry entry (const juce::String& id, std::vector<float> samples, double r
     return e;
 }
 
+// A recording of constant level: every frame reads the same value, which makes levels easy to follow.
+inline std::vector<float> flat (int frames, float value = 0.5f)
+{
+    return std::vector<float> ((size_t) frames, value);
+}
+
+// An entry written as float WAV, so that the samples come back exactly.
+inline Entry floatEntry (const juce::String& id, std::vector<float> samples, double rate = 48000.0)
+{
+    auto e = entry (id, std::move (samples), rate);
+    e.bitsPerSample = 32;
+    return e;
+}
+
 // Writes a bank; `catalogue` overrides the generated catalogue text when not empty.
 inline void write (const juce::File& file, const std::vector<Entry>& entries, const juce::String& catalogue = {})
 {

@@ -219,7 +219,7 @@ TEST (Shaping, theSameTextAndStyleComeFromTheCache)
     auto c = shapedLine ("Reverb", sans (13.0f, true));
     EXPECT_EQ (a.get(), b.get());
     EXPECT_NE (a.get(), c.get());
-    clearTextCaches();
+    clearLineCache();
     EXPECT_EQ (cachedLineCount(), 0u);
     EXPECT_NE (shapedLine ("Reverb", sans (13.0f, false)).get(), a.get());
 }

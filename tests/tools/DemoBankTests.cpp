@@ -4,8 +4,8 @@
 #include "DemoBank.h"
 #include "DemoVoices.h"
 #include "bank/BirdBank.h"
-#include "processor/BirdsProcessor.h"
-#include "scene/Profiles.h"
+#include "engine/voices/Loop.h"
+#include "species/BirdSpecies.h"
 
 #include <gtest/gtest.h>
 
@@ -43,15 +43,15 @@ juce::Range<int> audiblePart (const juce::AudioBuffer<float>& audio, double rate
 }
 } // namespace
 
-TEST (DemoBank, loadsCompletelyWithOneRecordingPerSpeciesOfTheProfileTable)
+TEST (DemoBank, loadsCompletelyWithOneRecordingPerKnownSpecies)
 {
     const auto bank = demoBank();
-    ASSERT_EQ (bank->size(), (int) birds3d::profiles.size());
+    ASSERT_EQ (bank->size(), BirdSpecies::count);
     std::set<juce::String> scientific;
     for (const auto& r : bank->recordings)
         scientific.insert (r.scientific);
-    for (const auto& profile : birds3d::profiles)
-        EXPECT_EQ (scientific.count (juce::String::fromUTF8 (profile.scientific)), 1u) << profile.scientific;
+    for (const auto& species : BirdSpecies::all)
+        EXPECT_EQ (scientific.count (juce::String::fromUTF8 (species.scientific)), 1u) << species.scientific;
 }
 
 TEST (DemoBank, idsAreTheHyphenatedLowerCaseScientificNamesAndTheDefaultSpeciesIsThere)
@@ -59,7 +59,7 @@ TEST (DemoBank, idsAreTheHyphenatedLowerCaseScientificNamesAndTheDefaultSpeciesI
     const auto bank = demoBank();
     for (const auto& r : bank->recordings)
         EXPECT_EQ (r.id, r.scientific.toLowerCase().replace (" ", "-")) << r.scientific;
-    EXPECT_GE (bank->find (BirdsProcessor::defaultSpecies), 0);
+    EXPECT_GE (bank->find (BirdSpecies::defaultIdentifier), 0);
 }
 
 TEST (DemoBank, namesAreTheArgentineSpanishLabelsAndCreditsAreHonest)
@@ -130,7 +130,7 @@ TEST (DemoBank, everyVoiceSoundsAndItsLoopSpansItsAudiblePart)
         EXPECT_GT (r.audio.getRMSLevel (0, 0, n), 0.03f);
 
         const auto audible = audiblePart (r.audio, r.sampleRate);
-        const auto loop = BirdsProcessor::analyzeLoop (r);
+        const auto loop = birdsEngine::analyzeLoop (r);
         const int slack = (int) std::lround (0.030 * r.sampleRate);
         // The sound starts promptly after a short lead-in.
         EXPECT_LT (audible.getStart(), (int) (0.1 * r.sampleRate));

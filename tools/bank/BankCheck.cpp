@@ -2,7 +2,7 @@
 
 #include "bank/BankEntry.h"
 #include "bank/BirdBank.h"
-#include "scene/Profiles.h"
+#include "species/BirdSpecies.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -182,7 +182,7 @@ CheckReport checkBank (const juce::File& bank)
         if (text (item, "name").isEmpty())
             warn (who + ": no \"name\"; the species list shows an empty line");
         const auto scientific = text (item, "scientific");
-        if (birds3d::findProfile (scientific.toRawUTF8(), "") == nullptr)
+        if (BirdSpecies::withScientificName (scientific) == nullptr)
             warn (who + ": scientific name \"" + scientific + "\" is not one the editor can draw; it shows no bird");
     }
 

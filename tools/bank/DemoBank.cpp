@@ -2,6 +2,7 @@
 
 #include "BankError.h"
 #include "DemoVoices.h"
+#include "species/BirdSpecies.h"
 
 namespace banktool
 {
@@ -39,7 +40,7 @@ std::vector<BankRecording> demoRecordings (const std::map<juce::String, juce::St
     {
         BankRecording r;
         r.scientific = juce::String::fromUTF8 (voice.scientific);
-        r.id = juce::String (demo::identifier (voice.scientific));
+        r.id = BirdSpecies::identifierFor (r.scientific);
         const auto named = names.find (r.scientific);
         r.name = named != names.end() ? named->second : juce::String::fromUTF8 (voice.name);
         r.attribution = democredit::attribution;

@@ -1,6 +1,5 @@
 #include "DemoVoices.h"
 
-#include <cctype>
 #include <cmath>
 
 // Each recipe sketches what a birder hears in the field: the pitch band, the shape of each note,
@@ -955,21 +954,6 @@ const std::vector<Voice>& voices()
         { "Pterodroma sandwichensis", "Petrel hawaiano", hawaiianPetrel },
     };
     return all;
-}
-
-std::string identifier (const std::string& scientific)
-{
-    std::string id;
-    for (char c : scientific)
-    {
-        if (std::isalnum ((unsigned char) c))
-            id += (char) std::tolower ((unsigned char) c);
-        else if (! id.empty() && id.back() != '-')
-            id += '-';
-    }
-    while (! id.empty() && id.back() == '-')
-        id.pop_back();
-    return id;
 }
 
 std::vector<float> synthesise (const Voice& voice)

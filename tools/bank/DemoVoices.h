@@ -17,11 +17,8 @@ struct Voice
     void (*recipe) (Phrase&);
 };
 
-// Every species the instrument draws, in the order of the demo bank.
+// Every species the instrument knows (BirdSpecies::all), in the order of the demo bank.
 const std::vector<Voice>& voices();
-
-// "Ramphastos toco" -> "ramphastos-toco".
-std::string identifier (const std::string& scientific);
 
 // The recording of one voice at Phrase::sampleRate, the same samples on every run.
 std::vector<float> synthesise (const Voice& voice);

@@ -7,8 +7,8 @@
 //
 // Without routes: en es de ar he hi ja th. Each language is drawn in its own writing direction.
 #include "CommandLine.h"
+#include "HeadlessScreen.h"
 #include "editor/BirdsEditor.h"
-#include "editor/ControlTestSupport.h"
 #include "language/BirdNames.h"
 #include "language/BirdsLanguages.h"
 #include "processor/BirdsProcessor.h"
@@ -279,7 +279,7 @@ int main (int argc, char** argv)
         routes.addArray ({ "en", "es", "de", "ar", "he", "hi", "ja", "th" });
 
     juce::ScopedJuceInitialiser_GUI gui;
-    controltests::ensureAScreen();
+    headless::ensureAScreen();
     auto folder = juce::File::createTempFile ("birds-control-sheets");
     int failures = 0;
     {

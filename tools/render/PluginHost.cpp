@@ -1,7 +1,7 @@
 #include "PluginHost.h"
 
 #include "bank/BirdBank.h"
-#include "processor/BirdsProcessor.h"
+#include "engine/ParameterTable.h"
 
 #include <stdexcept>
 
@@ -9,6 +9,8 @@ namespace render
 {
 namespace
 {
+using Parameters = birdsEngine::ParameterTable;
+
 [[noreturn]] void fail (const juce::String& why)
 {
     throw std::runtime_error (why.toStdString());
@@ -23,8 +25,8 @@ juce::String hostedId (const juce::String& id)
 
 juce::String knownParameters()
 {
-    juce::StringArray ids { BirdsProcessor::speciesId };
-    for (const auto& d : BirdsProcessor::definitions)
+    juce::StringArray ids { Parameters::speciesId };
+    for (const auto& d : Parameters::definitions)
         ids.add (d.id);
     return ids.joinIntoString (", ");
 }
@@ -88,7 +90,7 @@ void PluginHost::selectSpecies (const juce::String& id)
         fail ("unknown species \"" + id + "\" (the bank has " + juce::String (bank->size()) + ", e.g. "
               + some.joinIntoString (", ") + "; zorvel-bank list shows all)");
     }
-    auto* parameter = findParameter (BirdsProcessor::speciesId);
+    auto* parameter = findParameter (Parameters::speciesId);
     if (parameter == nullptr)
         fail ("the plug-in has no \"species\" parameter");
     const float normalised = bank->size() > 1 ? (float) index / (float) (bank->size() - 1) : 0.0f;
@@ -97,11 +99,11 @@ void PluginHost::selectSpecies (const juce::String& id)
 
 void PluginHost::setParameter (const juce::String& id, float value)
 {
-    const BirdsProcessor::Definition* definition = nullptr;
-    for (const auto& d : BirdsProcessor::definitions)
+    const Parameters::Definition* definition = nullptr;
+    for (const auto& d : Parameters::definitions)
         if (id == d.id)
             definition = &d;
-    if (id == BirdsProcessor::speciesId)
+    if (id == Parameters::speciesId)
         fail ("set the species with --species <id>");
     if (definition == nullptr)
         fail ("unknown parameter \"" + id + "\" (known: " + knownParameters() + ")");

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <emmintrin.h>
 
+namespace birdsEngine
+{
 // Elementary functions for the per-frame stages, written out so that they compile to straight-line
 // arithmetic (no library call, no table) that overlaps with its neighbours.
 
@@ -183,3 +185,4 @@ inline bool vibratoRatioPair (__m128d angle, __m128d depth, double octaves, doub
     _mm_storeu_pd (out, expNearZero (mul (v, c (ln2))));
     return true;
 }
+} // namespace birdsEngine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace birdsEngine
+{
 // A control value that moves to a new target in a straight line over a fixed number of frames,
 // so that parameter changes never step audibly (zipper noise).
 struct LinearRamp
@@ -45,6 +47,17 @@ struct LinearRamp
         framesLeft = 0;
     }
 
+    // A new control value: ramped to, or jumped to where no ramp can be heard (preparation).
+    void follow (float v, bool jumpThere) noexcept
+    {
+        if (jumpThere)
+            jump (v);
+        else
+            setTarget (v);
+    }
+
+    bool settled() const noexcept { return framesLeft <= 0; }
+
     float next() noexcept
     {
         if (framesLeft <= 0)
@@ -63,3 +76,4 @@ struct LinearRamp
         framesLeft = 0;
     }
 };
+} // namespace birdsEngine

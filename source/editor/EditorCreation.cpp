@@ -1,0 +1,14 @@
+#include "processor/BirdsProcessor.h"
+
+// The shell's editor is made here, in the editor's folder, so that the processor never includes the
+// editor nor the drawing that comes with it.
+
+juce::AudioProcessorEditor* BirdsProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool BirdsProcessor::hasEditor() const
+{
+    return false;
+}

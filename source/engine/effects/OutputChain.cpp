@@ -1,0 +1,112 @@
+#include "engine/effects/OutputChain.h"
+
+#include <cmath>
+
+namespace birdsEngine
+{
+namespace
+{
+constexpr double rampSeconds = 0.012; // every control glides over 12 ms
+} // namespace
+
+void OutputChain::prepare (double sampleRate)
+{
+    echo.prepare (sampleRate);
+    reverb.prepare (sampleRate);
+    vibrato.prepare (sampleRate);
+    const int rampFrames = (int) std::floor (sampleRate * rampSeconds);
+    for (auto* ramp : { &gain.gain, &tone.coefficient, &drive.amount, &echo.level, &echo.time, &echo.feedback,
+                        &formants.formant1, &formants.formant2, &formants.colour, &vibrato.depth })
+        ramp->reset (rampFrames);
+}
+
+void OutputChain::reset() noexcept
+{
+    echo.reset();
+    reverb.reset();
+    vibrato.reset();
+    tone.reset();
+    formants.reset();
+}
+
+void OutputChain::setControls (const Controls& controls, double sampleRate, bool force) noexcept
+{
+    auto value = [&] (int row) { return controls.effective (row); };
+    gain.setControls (value (ParameterTable::gainRow), force);
+    tone.setControls (value (ParameterTable::toneRow), sampleRate, force);
+    drive.setControls (value (ParameterTable::driveRow), force);
+    echo.setControls (value (ParameterTable::echoRow), value (ParameterTable::feedbackRow),
+                      value (ParameterTable::timeRow), sampleRate, force);
+    vibrato.depth.follow (value (ParameterTable::vibratoRow), force);
+    formants.setControls (value (ParameterTable::vowelRow), value (ParameterTable::voiceRow), sampleRate, force);
+    reverb.setSpace (value (ParameterTable::spaceRow));
+}
+
+bool OutputChain::held() const noexcept
+{
+    return formants.settled() && tone.coefficient.settled() && drive.amount.settled() && echo.settled();
+}
+
+void OutputChain::renderChunk (float* sum, float* left, float* right, int n) noexcept
+{
+    if (held())
+    {
+        const bool driven = drive.amount.target > 0.0f;
+        if (right != nullptr)
+            driven ? renderHeld<true, true> (sum, left, right, n) : renderHeld<false, true> (sum, left, right, n);
+        else
+            driven ? renderHeld<true, false> (sum, left, nullptr, n) : renderHeld<false, false> (sum, left, nullptr, n);
+        return;
+    }
+
+    // The stages run as passes over the chunk: each ramp still advances once per frame in order,
+    // and no stage feeds an earlier one, so the result is that of a single pass.
+    formants.process (sum, n);
+    tone.process (sum, n);
+    drive.process (sum, n);
+    echo.process (sum, left, right, n);
+}
+
+// The same stages while their controls hold still: the controls (and the echo's delays) are worked
+// out once for the chunk.
+template <bool driven, bool stereo> void OutputChain::renderHeld (float* sum, float* left, float* right, int n) noexcept
+{
+    const auto gains = formants.held();
+    const float t = tone.coefficient.target;
+    const float d = drive.amount.target;
+    const float e = echo.level.target;
+    const float fb = echo.feedback.target;
+    const auto delayLeft = echo.leftDelay (echo.time.target);
+    const auto delayRight = echo.rightDelay (echo.time.target);
+
+    auto state = formants.state;
+    float toneState = tone.state;
+    auto line = echo.open();
+
+    auto filter = [&] (float x) { return ToneFilter::step (toneState, t, FormantFilter::step (state, gains, x)); };
+    auto out = [&] (int j, float w) {
+        PingPongEcho::mix<stereo> (PingPongEcho::step (line, delayLeft, delayRight, fb, e, w), e, w, left, right, j);
+    };
+
+    // The filters' recurrences leave room for the echo to overlap with them; the saturation is
+    // heavier and runs best on its own.
+    if (driven)
+    {
+        for (int j = 0; j < n; ++j)
+            sum[j] = filter (sum[j]);
+        for (int j = 0; j < n; ++j)
+            sum[j] = Drive::step (sum[j], d);
+        for (int j = 0; j < n; ++j)
+            out (j, sum[j]);
+    }
+    else
+    {
+        for (int j = 0; j < n; ++j)
+            out (j, filter (sum[j]));
+    }
+
+    formants.state = state;
+    tone.state = toneState;
+    echo.store (line);
+}
+} // namespace birdsEngine

@@ -1,0 +1,60 @@
+#include "engine/effects/Vibrato.h"
+
+#include "engine/effects/FastMath.h"
+
+#include <juce_core/juce_core.h>
+
+namespace birdsEngine
+{
+namespace
+{
+constexpr double vibratoHz = 5.4;
+constexpr double vibratoOctaves = 0.12;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+// One frame's ratio from its phase (in place) and depth: 1 exactly while the depth is 0.
+inline void ratio (const float* depth, double* modulation, int j) noexcept
+{
+    modulation[j] = depth[j] > 0.0f ? fastExp2 (fastSin (twoPi * modulation[j]) * depth[j] * vibratoOctaves) : 1.0;
+}
+} // namespace
+
+void Vibrato::prepare (double sampleRate) noexcept
+{
+    phaseStep = vibratoHz / sampleRate;
+}
+
+void Vibrato::ratios (double* modulation, int n) noexcept
+{
+    // The phase in a local of its own: the output could alias a member, and would keep it in memory.
+    float depths[maximumFrames];
+    double at = phase;
+    for (int j = 0; j < n; ++j)
+    {
+        depths[j] = depth.next();
+        at += phaseStep;
+        if (at >= 1.0)
+            at -= std::floor (at);
+        modulation[j] = at;
+    }
+    phase = at;
+
+    // Two frames at a time where both qualify for the paired kernel, which is lane for lane the
+    // single-frame arithmetic.
+    int j = 0;
+    for (; j + 1 < n; j += 2)
+    {
+        if (depths[j] > 0.0f && depths[j + 1] > 0.0f)
+        {
+            const __m128d angle = _mm_mul_pd (_mm_set1_pd (twoPi), _mm_loadu_pd (modulation + j));
+            const __m128d pair = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 ((const __m128i*) (depths + j))));
+            if (vibratoRatioPair (angle, pair, vibratoOctaves, modulation + j))
+                continue;
+        }
+        ratio (depths, modulation, j);
+        ratio (depths, modulation, j + 1);
+    }
+    for (; j < n; ++j)
+        ratio (depths, modulation, j);
+}
+} // namespace birdsEngine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/effects/LinearRamp.h"
+
+namespace birdsEngine
+{
+// A 5.4 Hz sine that bends every voice's pitch, up to 0.12 octave each way at full depth. It comes
+// first in the chain but acts on the voices: its output is a pitch ratio per frame.
+class Vibrato
+{
+public:
+    static constexpr int maximumFrames = 128; // frames worked out at once
+
+    void prepare (double sampleRate) noexcept;
+    void reset() noexcept { phase = 0.0; }
+
+    // The pitch ratios of the next n frames. The phase and the depth run frame by frame (the phase
+    // whether or not the vibrato is on); the ratios, independent of one another, follow as a pass.
+    void ratios (double* modulation, int n) noexcept;
+
+    LinearRamp depth;
+
+private:
+    double phase = 0.0; // cycles, 0 to below 1
+    double phaseStep = 0.0;
+};
+} // namespace birdsEngine
