@@ -3,7 +3,7 @@
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 packages=(
-    build-essential cmake ninja-build pkg-config git python3
+    build-essential cmake ninja-build pkg-config git python3 patch
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev
     libharfbuzz-dev libfribidi-dev libfontconfig-dev libfreetype-dev
