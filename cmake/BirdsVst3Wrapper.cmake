@@ -32,7 +32,7 @@ add_custom_command(OUTPUT "${birds_wrapper_copy}"
 
 # The framework's VST3 source only includes the wrapper; the copy takes its place in the VST3 target.
 # Its relative includes ("../utility/...") still reach the framework's headers through the original
-# folder.
+# folder, and its warnings are silenced like those of the framework's other sources.
 get_target_property(birds_vst3_sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
 list(TRANSFORM birds_vst3_sources REPLACE ".*/juce_audio_plugin_client_VST3\\.cpp$" "${birds_wrapper_copy}")
 if(NOT "${birds_wrapper_copy}" IN_LIST birds_vst3_sources)
@@ -41,4 +41,5 @@ endif()
 set_property(TARGET juce_audio_plugin_client_VST3 PROPERTY INTERFACE_SOURCES ${birds_vst3_sources})
 set_source_files_properties("${birds_wrapper_copy}" PROPERTIES
     GENERATED TRUE
-    INCLUDE_DIRECTORIES "${birds_juce_modules}/juce_audio_plugin_client/VST3")
+    INCLUDE_DIRECTORIES "${birds_juce_modules}/juce_audio_plugin_client/VST3"
+    COMPILE_OPTIONS "-w")
