@@ -53,6 +53,22 @@ protected:
         return peak;
     }
 
+    // A host blob of this instance with gain 0.3 and tone 0.7, and its component stream.
+    struct SavedBlob
+    {
+        juce::MemoryBlock blob, stream;
+    };
+
+    SavedBlob savedWithGainAndTone()
+    {
+        setOwn (1, 0.3f);
+        setOwn (2, 0.7f);
+        SavedBlob saved;
+        plugin->getStateInformation (saved.blob);
+        saved.stream = hostblob::componentStream (saved.blob);
+        return saved;
+    }
+
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     juce::Array<juce::AudioProcessorParameter*> own; // species, gain, tone, ...
 };
@@ -93,26 +109,6 @@ INSTANTIATE_TEST_SUITE_P (Fixtures, HostedDamagedFiles,
                                              DamagedFile { "invalid-utf8-xml.bin", false }),
                           [] (const auto& info) { return "file" + std::to_string (info.index); });
 
-// A host blob of this instance with gain 0.3 and tone 0.7, and its component stream.
-struct SavedBlob
-{
-    juce::MemoryBlock blob, stream;
-};
-
-SavedBlob savedWithGainAndTone (juce::AudioPluginInstance& plugin, juce::Array<juce::AudioProcessorParameter*>& own)
-{
-    for (const auto& [index, value] : { std::pair { 1, 0.3f }, std::pair { 2, 0.7f } })
-    {
-        own[index]->beginChangeGesture();
-        own[index]->setValueNotifyingHost (value);
-        own[index]->endChangeGesture();
-    }
-    SavedBlob saved;
-    plugin.getStateInformation (saved.blob);
-    saved.stream = hostblob::componentStream (saved.blob);
-    return saved;
-}
-
 struct TrailerDamage
 {
     const char* what;
@@ -146,7 +142,7 @@ const TrailerDamage trailerDamages[] = {
 
 TEST_F (HostedDamage, aDamagedBlockAfterThePluginsOwnStateIsIgnoredAndTheStateStillLoads)
 {
-    const auto saved = savedWithGainAndTone (*plugin, own);
+    const auto saved = savedWithGainAndTone();
     ASSERT_EQ (sizeField (saved.stream), 29u) << "the block holds the bypass flag and nothing else";
     for (const auto& damage : trailerDamages)
     {
@@ -181,7 +177,7 @@ TEST_F (HostedDamage, theBypassSwitchSurvivesASaveAndALoad)
 // the wrapper keeps its block.
 TEST_F (HostedDamage, twoThousandDamagedCopiesOfAComponentStreamLeaveTheInstrumentPlaying)
 {
-    const auto saved = savedWithGainAndTone (*plugin, own);
+    const auto saved = savedWithGainAndTone();
     std::mt19937 random (13);
     {
         const Watchdog watchdog (std::chrono::seconds (60), "2000 damaged component streams");

@@ -183,6 +183,7 @@ TEST_F (DamagedState, aStateAtTheSizeAndDepthLimitsIsStillRead)
         EXPECT_FLOAT_EQ (valueOf (*processor, "gain"), 0.05f);
     }
 }
+
 TEST_F (DamagedState, unknownAttributesChildrenAndDuplicateParamsAreNotSavedAgain)
 {
     const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
