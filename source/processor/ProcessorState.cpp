@@ -59,9 +59,11 @@ juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& paramete
         const auto* parameter = parameters.getParameter (id);
         if (parameter == nullptr)
             continue;
+        // A number outside the range is kept as the value in effect, so the next save writes that.
         auto value = savedValue (xml, id).value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
         if (id == BirdsProcessor::speciesId && bird >= 0)
             value = bird;
+        value = parameter->getNormalisableRange().snapToLegalValue ((float) value);
         juce::ValueTree param (paramTag);
         param.setProperty (idAttribute, id, nullptr);
         param.setProperty (valueAttribute, value, nullptr);

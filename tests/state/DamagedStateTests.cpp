@@ -184,7 +184,7 @@ TEST_F (DamagedState, aStateAtTheSizeAndDepthLimitsIsStillRead)
     }
 }
 
-TEST_F (DamagedState, unknownAttributesChildrenAndDuplicateParamsAreNotSavedAgain)
+TEST_F (DamagedState, unknownAttributesChildrenDuplicateParamsAndValuesOutOfRangeAreNotSavedAgain)
 {
     const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                              "<ZorvelBirds uiLanguage=\"ja\" birdID=\"pavo-cristatus\" note=\"unknown\" blob=\""
@@ -192,6 +192,7 @@ TEST_F (DamagedState, unknownAttributesChildrenAndDuplicateParamsAreNotSavedAgai
                              + "\"><PARAM id=\"gain\" value=\"0.25\" colour=\"red\"/>"
                                "<PARAM id=\"gain\" value=\"0.75\"/>"
                                "<PARAM id=\"bogus\" value=\"1\"/>"
+                               "<PARAM id=\"echo\" value=\"1e30\"/>"
                                "<PARAM id=\"tone\" value=\"0.5\"><Inner/></PARAM>"
                                "<Extra id=\"drive\" value=\"0.9\"><Deeper/></Extra>"
                                "stray text</ZorvelBirds>";
@@ -218,5 +219,7 @@ TEST_F (DamagedState, unknownAttributesChildrenAndDuplicateParamsAreNotSavedAgai
     EXPECT_EQ (xml->getNumChildElements(), 14);
     EXPECT_EQ (ids.size(), 14u) << "one PARAM per parameter";
     EXPECT_EQ (ids.count ("bogus"), 0u);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "echo")->getStringAttribute ("value"), "1.0")
+        << "a number out of range is saved as the value in effect";
 }
 } // namespace
