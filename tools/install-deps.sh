@@ -5,7 +5,7 @@ tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools
 source "$tools_dir/script-arguments.sh"
 export DEBIAN_FRONTEND=noninteractive
 packages=(
-    build-essential cmake ninja-build pkg-config git python3
+    build-essential cmake ninja-build pkg-config git python3 patch
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev
     libharfbuzz-dev libfribidi-dev libfontconfig-dev libfreetype-dev

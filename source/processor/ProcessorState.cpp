@@ -1,8 +1,9 @@
 #include "processor/BirdsProcessor.h"
 
 #include "language/BirdsLanguages.h"
+#include "state/BirdsStateCheck.h"
 
-#include <cmath>
+#include <optional>
 
 // Saved state, the interface language and the species texts for the editor.
 
@@ -12,6 +13,10 @@ namespace
 constexpr juce::int64 languageFileLimit = 128;
 constexpr const char* languageAttribute = "uiLanguage";
 constexpr const char* birdAttribute = "birdID";
+// The children the parameter tree writes, one per parameter.
+constexpr const char* paramTag = "PARAM";
+constexpr const char* idAttribute = "id";
+constexpr const char* valueAttribute = "value";
 
 // The language file's text, or nothing when it is missing, too long or unreadable. At most one
 // byte past the limit is read, so that a file growing meanwhile is still refused.
@@ -27,6 +32,44 @@ juce::String readLanguageFile (const juce::File& file)
     if ((juce::int64) bytes.getSize() > languageFileLimit)
         return {};
     return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+}
+
+// The value a saved state gives a parameter: that of its first PARAM, when it is a plain number.
+std::optional<double> savedValue (const juce::XmlElement& xml, const juce::String& id)
+{
+    for (const auto* param : xml.getChildWithTagNameIterator (paramTag))
+        if (param->getStringAttribute (idAttribute) == id)
+            return BirdsStateCheck::number (param->getStringAttribute (valueAttribute));
+    return {};
+}
+
+// The parameter tree a saved state restores: one PARAM per parameter, in the tree's own order, and
+// nothing else, so junk in the state is neither kept nor saved again. A parameter whose value is
+// missing (as in states saved before the later controls existed), not a plain number of sane length
+// or not finite gets its default. The bird is restored by identity, so a bank in another order or a
+// damaged species value still restores the same bird.
+juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& parameters, const BirdBank& bank,
+                                    const juce::XmlElement& xml)
+{
+    const int bird = bank.find (xml.getStringAttribute (birdAttribute));
+    juce::ValueTree restored (parameters.state.getType());
+    for (const auto& current : parameters.state)
+    {
+        const auto id = current.getProperty (idAttribute).toString();
+        const auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+        // A number outside the range is kept as the value in effect, so the next save writes that.
+        auto value = savedValue (xml, id).value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
+        if (id == BirdsProcessor::speciesId && bird >= 0)
+            value = bird;
+        value = parameter->getNormalisableRange().snapToLegalValue ((float) value);
+        juce::ValueTree param (paramTag);
+        param.setProperty (idAttribute, id, nullptr);
+        param.setProperty (valueAttribute, value, nullptr);
+        restored.appendChild (param, nullptr);
+    }
+    return restored;
 }
 } // namespace
 
@@ -93,37 +136,14 @@ void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void BirdsProcessor::setStateInformation (const void* data, int size)
 {
-    auto xml = getXmlFromBinary (data, size);
+    // Bytes that are not a state of ours never reach the parser.
+    const auto xml = juce::parseXML (BirdsStateCheck::xmlText (data, size));
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
-    auto tree = juce::ValueTree::fromXml (*xml);
 
     // The language of the project; the per-user file keeps the user's own choice.
-    if (const int index = BirdsLanguages::get().indexFor (tree.getProperty (languageAttribute).toString()); index >= 0)
+    if (const int index = BirdsLanguages::get().indexFor (xml->getStringAttribute (languageAttribute)); index >= 0)
         languageIndex.store (index);
 
-    // A value that is not a finite number is data we cannot use: that parameter keeps its value.
-    for (int i = tree.getNumChildren(); --i >= 0;)
-        if (const auto value = tree.getChild (i).getProperty ("value"); ! std::isfinite ((double) value))
-            tree.removeChild (i, nullptr);
-
-    // The bird by identity, so that a bank in another order still restores the same bird.
-    if (const int found = bank->find (tree.getProperty (birdAttribute).toString()); found >= 0)
-        for (auto child : tree)
-            if (child.getProperty ("id").toString() == speciesId)
-                child.setProperty ("value", found, nullptr);
-
-    // States saved before the second set of controls existed restore those to their defaults.
-    for (int row = firstVersion2Row; row < parameterCount; ++row)
-    {
-        const auto& definition = definitions[(size_t) row];
-        if (! tree.getChildWithProperty ("id", definition.id).isValid())
-        {
-            juce::ValueTree param ("PARAM");
-            param.setProperty ("id", definition.id, nullptr);
-            param.setProperty ("value", (double) definition.defaultValue, nullptr);
-            tree.appendChild (param, nullptr);
-        }
-    }
-    parameters.replaceState (tree);
+    parameters.replaceState (restoredParameters (parameters, *bank, *xml));
 }

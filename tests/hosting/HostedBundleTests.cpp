@@ -1,49 +1,14 @@
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "HostedBundle.h"
 
-#include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <cmath>
 
+using hostedbundle::Hosted;
+
 namespace
 {
-// One hosted instance of the built bundle, made as a host makes it.
-struct Hosted : testing::Test
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-    juce::AudioPluginFormatManager formats;
-    juce::PluginDescription description;
-
-    void SetUp() override
-    {
-        formats.addFormat (new juce::VST3PluginFormat());
-        juce::OwnedArray<juce::PluginDescription> found;
-        formats.getFormat (0)->findAllTypesForFile (found, BIRDS_VST3_BUNDLE);
-        ASSERT_EQ (found.size(), 1) << "no plug-in class in " << BIRDS_VST3_BUNDLE;
-        description = *found[0];
-    }
-
-    std::unique_ptr<juce::AudioPluginInstance> instance()
-    {
-        juce::String error;
-        auto plugin = formats.createPluginInstance (description, 48000.0, 512, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
-
-    // The plug-in's own parameters, without what the VST3 wrapper adds for the host: the MIDI
-    // controller emulation and the bypass switch every VST3 host expects.
-    static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
-    {
-        juce::Array<juce::AudioProcessorParameter*> own;
-        for (auto* p : plugin.getParameters())
-            if (! p->getName (100).startsWith ("MIDI CC") && p->getName (100) != "Bypass")
-                own.add (p);
-        return own;
-    }
-};
-
 // The program list as a VST3 host or validator reads it: through the unit-info interface of the
 // component itself, beneath the framework's hosting, which names no program of a one-program plug-in.
 struct ProgramList

@@ -1,7 +1,5 @@
 #include "StateFixture.h"
 
-#include <cmath>
-
 namespace
 {
 using namespace statetests;
@@ -25,22 +23,6 @@ juce::MemoryBlock forgedState (const juce::String& value, const juce::String& sp
     return block;
 }
 
-// Plays a note for 20 blocks of 128 frames; every sample must be a number.
-void expectFiniteWhilePlaying (BirdsProcessor& processor)
-{
-    juce::AudioBuffer<float> buffer (2, 128);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 120), 0);
-    for (int block = 0; block < 20; ++block)
-    {
-        processor.processBlock (buffer, midi);
-        midi.clear();
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 128; ++i)
-                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << block << ", frame " << i;
-    }
-}
-
 class HostileState : public StateTest, public ::testing::WithParamInterface<const char*>
 {};
 
@@ -61,7 +43,7 @@ TEST_P (HostileState, valuesThatAreNotNumbersInRangeLeaveEveryParameterUsableAnd
     const float species = valueOf (*processor, "species");
     EXPECT_TRUE (std::isfinite (species) && species >= 0.0f && species <= 2.0f) << species;
 
-    expectFiniteWhilePlaying (*processor);
+    EXPECT_GE (playNote (*processor), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, HostileState,
@@ -80,9 +62,53 @@ TEST_F (HostileHost, aParameterSetToNanByTheHostPlaysAsItsDefaultAndTheOutputSta
     for (auto* parameter : processor->getParameters())
         parameter->setValue (std::numeric_limits<float>::quiet_NaN());
 
-    expectFiniteWhilePlaying (*processor);
+    EXPECT_GE (playNote (*processor), 0.0f);
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     EXPECT_GT (state.getSize(), 0u);
+}
+} // namespace
+
+namespace
+{
+using namespace statetests;
+using DroppedValue = StateTest;
+
+// A PARAM whose value cannot be used counts as missing, like the PARAMs of an older state: its
+// parameter gets its default, not the value it had before nor a number made up from the text.
+TEST_F (DroppedValue, aValueThatIsNotAFiniteNumberGivesItsParameterItsDefault)
+{
+    auto processor = makeProcessor();
+    setDistinctValues (*processor);
+    restore (*processor, handMadeTextState ("ZorvelBirds", {},
+                                            { { "gain", "nan" },
+                                              { "tone", "inf" },
+                                              { "vowel", "abc" },
+                                              { "glide", "" },
+                                              { "time", "0.5 " },
+                                              { "feedback", "1e400" },
+                                              { "attack", "0x1p-3" },
+                                              { "drive", "0.5" } }));
+
+    EXPECT_FLOAT_EQ (valueOf (*processor, "gain"), 0.8f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "tone"), 1.0f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "vowel"), 0.45f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "glide"), 0.0f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "time"), 0.233f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "feedback"), 0.36f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "attack"), 0.002f);
+    EXPECT_FLOAT_EQ (valueOf (*processor, "drive"), 0.5f) << "a sound value next to them is still read";
+}
+
+TEST_F (DroppedValue, aSpeciesValueThatIsNotANumberStillRestoresTheBirdByItsId)
+{
+    for (const char* species : { "abc", "nan", "" })
+    {
+        auto processor = makeProcessor();
+        juce::StringPairArray attributes;
+        attributes.set ("birdID", "pavo-cristatus");
+        restore (*processor, handMadeTextState ("ZorvelBirds", attributes, { { "species", species } }));
+        EXPECT_EQ (valueOf (*processor, "species"), 2.0f) << '"' << species << '"';
+    }
 }
 } // namespace

@@ -7,28 +7,9 @@ namespace
 {
 using namespace statetests;
 
-const char* const floatIds[] = { "gain",  "tone",    "drive", "echo",     "space",  "vowel",  "voice",
-                                 "glide", "vibrato", "time",  "feedback", "attack", "release" };
-
-// Values inside every range and away from every default.
-void setDistinctValues (BirdsProcessor& processor)
-{
-    setValue (processor, "species", 2.0f);
-    const float values[] = { 0.31f, 0.62f, 0.27f, 0.44f, 0.19f, 0.71f, 0.13f, 1.3f, 0.57f, 0.9f, 0.66f, 0.35f, 1.7f };
-    for (size_t i = 0; i < std::size (floatIds); ++i)
-        setValue (processor, floatIds[i], values[i]);
-}
-
-void expectSameParameters (BirdsProcessor& expected, BirdsProcessor& actual)
-{
-    EXPECT_EQ (valueOf (actual, "species"), valueOf (expected, "species"));
-    for (const char* id : floatIds)
-        EXPECT_NEAR (valueOf (actual, id), valueOf (expected, id), 1.0e-6f) << id;
-}
-
 using SavedState = StateTest;
 
-TEST_F (SavedState, aStateRestoredInAFreshInstanceGivesTheSameParametersBirdAndLanguage)
+TEST_F (SavedState, aStateRestoredInAFreshInstanceGivesTheSameParametersBirdAndLanguageAndSavesTheSameBytes)
 {
     auto original = makeProcessor();
     setDistinctValues (*original);
@@ -43,6 +24,7 @@ TEST_F (SavedState, aStateRestoredInAFreshInstanceGivesTheSameParametersBirdAndL
     EXPECT_EQ (fresh->language(), "ja");
     EXPECT_EQ (fresh->languageSelection(), languageIndexOf ("ja"));
     EXPECT_EQ (fresh->speciesScientific ((int) valueOf (*fresh, "species")), "Scientific pavo-cristatus");
+    EXPECT_EQ (xmlTextOf (saved (*fresh)), xmlTextOf (state)) << "what loading gives back is what was saved";
 }
 
 TEST_F (SavedState, restoringWhileAudioRunsOnAnotherThreadGivesTheSameParametersBirdAndLanguage)

@@ -2,12 +2,16 @@
 
 // A processor over a three-bird test bank, with its language file in a folder of its own.
 
+#include "support/NotePlaying.h"
 #include "support/TestBanks.h"
 
 #include "language/BirdsLanguages.h"
 #include "processor/BirdsProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace statetests
 {
@@ -86,9 +90,57 @@ inline void restore (BirdsProcessor& processor, const juce::MemoryBlock& block)
     processor.setStateInformation (block.getData(), (int) block.getSize());
 }
 
-// A state in the host's wrapper, written by hand: root name, attributes and parameter values.
-inline juce::MemoryBlock handMadeState (const juce::String& root, const juce::StringPairArray& attributes,
-                                        const std::vector<std::pair<juce::String, double>>& values)
+inline const char* const floatIds[] = { "gain",  "tone",    "drive", "echo",     "space",  "vowel",  "voice",
+                                        "glide", "vibrato", "time",  "feedback", "attack", "release" };
+
+// Values inside every range and away from every default.
+inline void setDistinctValues (BirdsProcessor& processor)
+{
+    setValue (processor, "species", 2.0f);
+    const float values[] = { 0.31f, 0.62f, 0.27f, 0.44f, 0.19f, 0.71f, 0.13f, 1.3f, 0.57f, 0.9f, 0.66f, 0.35f, 1.7f };
+    for (size_t i = 0; i < std::size (floatIds); ++i)
+        setValue (processor, floatIds[i], values[i]);
+}
+
+inline void expectSameParameters (BirdsProcessor& expected, BirdsProcessor& actual)
+{
+    EXPECT_EQ (valueOf (actual, "species"), valueOf (expected, "species"));
+    for (const char* id : floatIds)
+        EXPECT_NEAR (valueOf (actual, id), valueOf (expected, id), 1.0e-6f) << id;
+}
+
+// Plays a note for a quarter of a second at 48 kHz and returns the loudest sample (see playedPeak).
+inline float playNote (BirdsProcessor& processor)
+{
+    return playedPeak (processor, 128, 94);
+}
+
+// The XML text of a state, as bytes: the byte-level cases damage it by hand.
+inline std::string xmlTextOf (const juce::MemoryBlock& state)
+{
+    const auto length = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (state.getData(), 4));
+    return std::string (static_cast<const char*> (state.getData()) + 8, length);
+}
+
+// Text in the header copyXmlToBinary writes: "VC2!", the declared length, the text and a NUL.
+inline juce::MemoryBlock wrapped (const std::string& text, juce::uint32 declaredLength)
+{
+    juce::MemoryOutputStream out;
+    out.write ("VC2!", 4);
+    out.writeInt ((int) declaredLength);
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock wrapped (const std::string& text)
+{
+    return wrapped (text, (juce::uint32) text.size());
+}
+
+// A state in the host's wrapper, written by hand: root name, attributes and PARAM values as text.
+inline juce::MemoryBlock handMadeTextState (const juce::String& root, const juce::StringPairArray& attributes,
+                                            const std::vector<std::pair<juce::String, juce::String>>& values)
 {
     juce::XmlElement xml (root);
     for (const auto& key : attributes.getAllKeys())
@@ -102,5 +154,15 @@ inline juce::MemoryBlock handMadeState (const juce::String& root, const juce::St
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (xml, block);
     return block;
+}
+
+// The same with numbers, written as the parameter tree writes them.
+inline juce::MemoryBlock handMadeState (const juce::String& root, const juce::StringPairArray& attributes,
+                                        const std::vector<std::pair<juce::String, double>>& values)
+{
+    std::vector<std::pair<juce::String, juce::String>> texts;
+    for (const auto& [id, value] : values)
+        texts.emplace_back (id, juce::var (value).toString());
+    return handMadeTextState (root, attributes, texts);
 }
 } // namespace statetests
