@@ -1,5 +1,7 @@
 #include "processor/BirdsProcessor.h"
 
+#include "editor/BirdsEditor.h"
+
 const std::array<BirdsProcessor::Definition, BirdsProcessor::parameterCount> BirdsProcessor::definitions { {
     { "gain", "Salida", 0.0f, 1.0f, 0.8f },
     { "tone", "Tono", 0.0f, 1.0f, 1.0f },
@@ -112,11 +114,11 @@ bool BirdsProcessor::producesMidi() const
 }
 juce::AudioProcessorEditor* BirdsProcessor::createEditor()
 {
-    return nullptr;
+    return new BirdsEditor (*this, juce::KeyPress::isKeyCurrentlyDown);
 }
 bool BirdsProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 int BirdsProcessor::getNumPrograms()
 {
