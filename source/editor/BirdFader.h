@@ -34,14 +34,25 @@ public:
 
     // What the drawing shows, for tests and pictures.
     const birdsText::TextBlock& getCaptionLayout() const noexcept { return captionLayout; }
+    const juce::String& getCaptionText() const noexcept { return captionText; } // with its line break, if any
     bool captionIsFitted() const noexcept { return captionFits; }
     float getFlutterAmount() const noexcept { return flutterAmount; }
     bool isDragging() const noexcept { return dragging; }
 
 private:
+    void lookAndFeelChanged() override;
+
+    // The interface font at this size, in the look's language; right to left when `followDirection`
+    // and the language is written so.
+    birdsText::Style textStyle (float height, bool bold, bool followDirection) const;
+    void paintCaption (juce::Graphics&, juce::Rectangle<float> inner, juce::Rectangle<float> row);
+    void paintTrackAndBird (juce::Graphics&, juce::Rectangle<float> panelArea);
+    void paintBird (juce::Graphics&) const;
+
     juce::String caption;
     juce::String shortCaption;
     birdsText::TextBlock captionLayout;
+    juce::String captionText; // what captionLayout shows
     bool captionFits = false;
     bool rightToLeft = false;
     juce::Colour accentColour;

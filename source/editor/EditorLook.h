@@ -4,7 +4,8 @@
 
 // The editor's look-and-feel: self-drawn selectors with their menus, the faders' slider area, and
 // every other text through the text layer it derives from. `rightToLeft` (the layer's own flag) is
-// the writing direction of the language in effect; `language` its route, for regional faces.
+// the writing direction of the language in effect; `language` its route, for regional faces. It
+// carries the palette's selector and menu colours from construction.
 //
 // Threads: message thread only.
 class BirdsEditorLook : public birdsText::TextLook
