@@ -1,5 +1,8 @@
 #pragma once
 
+#include "text/BirdsText.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class BirdsProcessor;
@@ -39,8 +42,34 @@ public:
     float getTone() const noexcept { return tone; }
     bool isActive() const noexcept { return active; }
     bool isSpaceHeld() const noexcept { return spaceHeld; }
+    // The footer's readout: the note's name and the tone in percent.
+    juce::String getReadout() const;
+
+    // The lowest and highest note of the field, left edge to right edge.
+    static constexpr int lowestNote = 36;
+    static constexpr int highestNote = 84;
 
 private:
+    // The pad's fonts, with the direction and regional faces of the language in effect.
+    birdsText::Style textStyle (float height, bool bold) const;
+    // One tone change as the host should see it: inside the running gesture, or as a gesture of its own.
+    void sendTone();
+
+    // Where the texts go: the header's title and Y label, the footer's X label and readout, and
+    // the justifications of the reading side (outer) and the other side (inner).
+    struct TextAreas
+    {
+        juce::Rectangle<int> title, yLabel, xLabel, readout;
+        juce::Justification outer = juce::Justification::centredLeft;
+        juce::Justification inner = juce::Justification::centredRight;
+    };
+    TextAreas textAreas() const;
+
+    // Everything up to the grid changes only with size, focus, language and display scale: it is
+    // drawn once into `backdrop` and copied, so that a repaint draws only crosshair, marker and footer.
+    void paintBackdrop (juce::Graphics&) const;
+    void drawBackdrop (juce::Graphics&);
+
     BirdsProcessor& processor;
     bool (*isKeyDown) (int keyCode);
     int note = 60;
@@ -52,6 +81,11 @@ private:
     juce::String titleText;
     juce::String xAxisLabel;
     juce::String yAxisLabel;
+    juce::String languageRoute;
+    juce::RangedAudioParameter& toneParameter;
+    juce::Image backdrop;
+    float backdropScale = 0.0f;
+    bool backdropFocused = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdsScenePad)
 };
