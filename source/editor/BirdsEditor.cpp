@@ -97,6 +97,9 @@ BirdsEditor::BirdsEditor (BirdsProcessor& owner, bool (*isKeyDown) (int))
     previewButton.setColour (juce::TextButton::buttonColourId, palette::accent);
     previewButton.setColour (juce::TextButton::textColourOffId, palette::deep);
     previewButton.onStateChange = [this] { previewStateChanged(); };
+    // The note follows the press. Were the click to come on release, the framework would flash the
+    // button down once more after a press too short to have been painted, and replay the note.
+    previewButton.setTriggeredOnMouseDown (true);
     addAndMakeVisible (previewButton);
 
     setUpKeyboard();
