@@ -10,6 +10,7 @@ packages=(
     fonts-noto-core fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
     librsvg2-bin sox xvfb xauth clang-format
+    libx11-dev libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do
