@@ -87,6 +87,7 @@ private:
 
     // Painting pieces.
     void paintBackground (juce::Graphics&);
+    void paintStill (juce::Graphics&);
     void paintSectionCaptions (juce::Graphics&);
 
     BirdsProcessor& processor;
@@ -117,9 +118,20 @@ private:
 
     std::array<int, 2> logoPixels {}; // the size the logos' images were picked for
 
-    // The gradient and feather hatching, drawn once per size and pixel scale.
+    // The background, hatching, scene backdrop and fader panel, drawn once per layout and pixel scale.
+    struct BackgroundKey
+    {
+        int pixelWidth = 0, pixelHeight = 0;
+        float scale = 0.0f;
+        juce::Rectangle<int> stage, panel;
+        bool operator!= (const BackgroundKey& o) const
+        {
+            return pixelWidth != o.pixelWidth || pixelHeight != o.pixelHeight || scale != o.scale || stage != o.stage
+                   || panel != o.panel;
+        }
+    };
     juce::Image background;
-    float backgroundScale = 0.0f;
+    BackgroundKey backgroundKey;
 
     // Runs the timer only while the window is on screen, whichever ancestor shows or hides it.
     struct ShowingWatcher : juce::ComponentMovementWatcher

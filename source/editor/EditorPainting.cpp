@@ -27,26 +27,65 @@ constexpr int captionIndent = 7, captionEndInset = 2, captionNarrowest = 10;
 
 void drawHatching (juce::Graphics& g, float width, float height)
 {
+    // All stems in one path and all barbs in another, each stroked and filled once: the barbs meet
+    // nothing but their own stem, so one fill looks the same as a thousand separate lines.
+    juce::Path stems, barbs;
     for (int t = -stemStep; (float) t < width + height; t += stemStep)
     {
         const auto x = (float) t;
-        g.setColour (palette::muted.withAlpha (stemAlpha));
-        g.drawLine (x, 0.0f, x - stemLean * height, height, 1.0f);
-
-        g.setColour (palette::muted.withAlpha (barbAlpha));
+        stems.addLineSegment ({ x, 0.0f, x - stemLean * height, height }, 1.0f);
         for (int s = firstBarb; (float) s < height; s += barbStep)
         {
             const juce::Point<float> p { x - stemLean * (float) s, (float) s };
-            g.drawLine ({ p, p + upperBarb }, 1.0f);
-            g.drawLine ({ p, p + lowerBarb }, 1.0f);
+            barbs.addLineSegment ({ p, p + upperBarb }, 1.0f);
+            barbs.addLineSegment ({ p, p + lowerBarb }, 1.0f);
         }
     }
+    g.setColour (palette::muted.withAlpha (stemAlpha));
+    g.fillPath (stems);
+    g.setColour (palette::muted.withAlpha (barbAlpha));
+    g.fillPath (barbs);
 }
 } // namespace
 
 void BirdsEditor::paint (juce::Graphics& g)
 {
     paintBackground (g);
+    paintSectionCaptions (g);
+}
+
+void BirdsEditor::paintBackground (juce::Graphics& g)
+{
+    const int w = getWidth(), h = getHeight();
+    if (w <= 0 || h <= 0)
+        return;
+
+    // Everything but the captions changes only with the layout, so it is drawn once per layout and
+    // pixel scale, at the pixel size of the screen it lands on (which keeps the hatching sharp under
+    // a host's content scale), and handed over as one unscaled blit.
+    const float scale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int pixelW = juce::roundToInt ((float) w * scale), pixelH = juce::roundToInt ((float) h * scale);
+    const BackgroundKey key { pixelW, pixelH, scale, scene.getBounds(), faderPanel };
+    if (! background.isValid() || key != backgroundKey)
+    {
+        background = juce::Image (juce::Image::RGB, pixelW, pixelH, false, juce::SoftwareImageType());
+        backgroundKey = key;
+        juce::Graphics canvas (background);
+        canvas.addTransform (juce::AffineTransform::scale ((float) pixelW / (float) w, (float) pixelH / (float) h));
+        paintStill (canvas);
+    }
+    g.drawImageTransformed (background,
+                            juce::AffineTransform::scale ((float) w / (float) pixelW, (float) h / (float) pixelH));
+}
+
+void BirdsEditor::paintStill (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    juce::ColourGradient gradient (gradientStart, 0.0f, 0.0f, palette::deep, w, h, false);
+    gradient.addColour (gradientMiddle, palette::slate);
+    g.setGradientFill (gradient);
+    g.fillRect (getLocalBounds());
+    drawHatching (g, w, h);
 
     const auto stage = scene.getBounds();
     g.setColour (palette::deep);
@@ -58,34 +97,6 @@ void BirdsEditor::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (palette::panel, 0.0f, panelArea.getY(), palette::deep, 0.0f,
                                              panelArea.getBottom(), false));
     g.fillRoundedRectangle (panelArea, panelCorner);
-
-    paintSectionCaptions (g);
-}
-
-void BirdsEditor::paintBackground (juce::Graphics& g)
-{
-    const int w = getWidth(), h = getHeight();
-    if (w <= 0 || h <= 0)
-        return;
-
-    // Drawn at the pixel size of the screen it lands on, so a host's content scale keeps the
-    // hatching sharp, and handed over as one unscaled blit.
-    const float scale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
-    const int pixelW = juce::roundToInt ((float) w * scale), pixelH = juce::roundToInt ((float) h * scale);
-    if (background.getWidth() != pixelW || background.getHeight() != pixelH || backgroundScale != scale)
-    {
-        background = juce::Image (juce::Image::RGB, pixelW, pixelH, false, juce::SoftwareImageType());
-        backgroundScale = scale;
-        juce::Graphics canvas (background);
-        canvas.addTransform (juce::AffineTransform::scale ((float) pixelW / (float) w, (float) pixelH / (float) h));
-        juce::ColourGradient gradient (gradientStart, 0.0f, 0.0f, palette::deep, (float) w, (float) h, false);
-        gradient.addColour (gradientMiddle, palette::slate);
-        canvas.setGradientFill (gradient);
-        canvas.fillRect (0, 0, w, h);
-        drawHatching (canvas, (float) w, (float) h);
-    }
-    g.drawImageTransformed (background,
-                            juce::AffineTransform::scale ((float) w / (float) pixelW, (float) h / (float) pixelH));
 }
 
 void BirdsEditor::paintSectionCaptions (juce::Graphics& g)
