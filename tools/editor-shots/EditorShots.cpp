@@ -27,7 +27,8 @@ options:
   --sizes <WxH,...>       window sizes (default: 936x620,620x520,1500x1050)
   --scale <factor>        also render the first size at this content scale (default: 2; 1: none)
   --species <id>          the recording to select (default: one per language, across habitats)
-  --menu                  also render the language menu open, in the first language
+  --menu                  also render the language menu open, in the first language (menus
+                          place themselves on a screen: needs a display, e.g. xvfb-run)
   --help                  this text
 )";
 
@@ -226,13 +227,18 @@ int main (int argc, char** argv)
         std::cerr << "birds-editor-shots: no bank at " << options.bank.getFullPathName() << "\n";
         return exitFailure;
     }
+    juce::ScopedJuceInitialiser_GUI gui;
+    if (options.menu && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "birds-editor-shots: --menu needs a display (run it under xvfb-run)\n";
+        return exitFailure;
+    }
     if (! options.out.createDirectory())
     {
         std::cerr << "birds-editor-shots: cannot create " << options.out.getFullPathName() << "\n";
         return exitFailure;
     }
 
-    juce::ScopedJuceInitialiser_GUI gui;
     Session session (options.bank);
     int written = 0;
     for (int s = 0; s < options.sizes.size(); ++s)
