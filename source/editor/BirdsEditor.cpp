@@ -124,8 +124,7 @@ void BirdsEditor::addLogos()
         logo.setComponentID (entry.id);
         logo.setTitle (entry.name);
         logo.setTooltip (entry.name);
-        logo.setImage (logoImage (entry.data, entry.size, 1), juce::RectanglePlacement::centred);
-        addAndMakeVisible (logo);
+        addAndMakeVisible (logo); // its image is picked for its size by resized()
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/BirdFader.h"
-#include "editor/EditorLayout.h"
 #include "editor/EditorLook.h"
 #include "editor/MidiKeys.h"
 #include "editor/Palette.h"

@@ -1,4 +1,5 @@
 #include "EditorHarness.h"
+#include "editor/EditorLayout.h"
 
 using editortest::EditorTest;
 using Box = juce::Rectangle<int>;
