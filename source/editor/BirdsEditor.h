@@ -40,11 +40,19 @@ public:
     static const std::array<Control, faderCount> controls;
     static const std::array<int, 4> sectionEnds;
 
+    // The window's size: what it opens at, and what the host may resize it between.
+    static constexpr int defaultWidth = 936, defaultHeight = 620;
+    static constexpr int minimumWidth = 620, minimumHeight = 520;
+    static constexpr int maximumWidth = 1500, maximumHeight = 1050;
+    static constexpr int timerHz = 30;
+
     BirdsEditor (BirdsProcessor& processor, bool (*isKeyDown) (int keyCode));
     ~BirdsEditor() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    void setScaleFactor (float newScale) override;
 
     void applyLanguage (int index);
     void refreshSpecies();
@@ -54,7 +62,32 @@ public:
     static double parseValue (const juce::String& text, bool isTime);
 
 private:
+    friend struct BirdsEditorProbe; // tests and tools look at the parts and drive the timer
+
     void timerCallback() override;
+
+    // Construction steps that are more than a line or two.
+    void addLogos();
+    void updateLogoImages();
+    void setUpLabels();
+    void setUpSelectors();
+    void setUpFaders();
+    void setUpKeyboard();
+
+    // Run-time callbacks.
+    void speciesParameterChanged (float value);
+    void speciesChosen();
+    void languageChosen();
+    void previewStateChanged();
+    void showingChanged();
+
+    // The abbreviated caption of fader `position` in a language, empty where it has none.
+    static juce::String shortCaption (const juce::String& route, size_t position);
+
+    // Painting pieces.
+    void paintBackground (juce::Graphics&);
+    void paintStill (juce::Graphics&);
+    void paintSectionCaptions (juce::Graphics&);
 
     BirdsProcessor& processor;
     Look look;
@@ -80,6 +113,37 @@ private:
     bool previewHeld = false;
     juce::Rectangle<int> faderPanel;
     std::array<juce::Rectangle<int>, 4> sectionAreas;
+    bool compact = false; // the layout in effect is the compact one
+
+    std::array<int, 2> logoPixels {}; // the size the logos' images were picked for
+
+    // The background, hatching, scene backdrop and fader panel, drawn once per layout and pixel scale.
+    struct BackgroundKey
+    {
+        int pixelWidth = 0, pixelHeight = 0;
+        float scale = 0.0f;
+        juce::Rectangle<int> stage, panel;
+        bool operator!= (const BackgroundKey& o) const
+        {
+            return pixelWidth != o.pixelWidth || pixelHeight != o.pixelHeight || scale != o.scale || stage != o.stage
+                   || panel != o.panel;
+        }
+    };
+    juce::Image background;
+    BackgroundKey backgroundKey;
+
+    // Runs the timer only while the window is on screen, whichever ancestor shows or hides it.
+    struct ShowingWatcher : juce::ComponentMovementWatcher
+    {
+        explicit ShowingWatcher (BirdsEditor& editor) : juce::ComponentMovementWatcher (&editor), owner (editor) {}
+        void componentMovedOrResized (bool, bool) override {}
+        void componentPeerChanged() override {}
+        void componentVisibilityChanged() override { owner.showingChanged(); }
+        using juce::ComponentMovementWatcher::componentMovedOrResized;
+        using juce::ComponentMovementWatcher::componentVisibilityChanged;
+        BirdsEditor& owner;
+    };
+    ShowingWatcher showingWatcher { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdsEditor)
 };

@@ -1,3 +1,4 @@
+#include "editor/BirdsEditor.h"
 #include "processor/BirdsProcessor.h"
 
 // The shell's editor is made here, in the editor's folder, so that the processor never includes the
@@ -5,10 +6,10 @@
 
 juce::AudioProcessorEditor* BirdsProcessor::createEditor()
 {
-    return nullptr;
+    return new BirdsEditor (*this, juce::KeyPress::isKeyCurrentlyDown);
 }
 
 bool BirdsProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }

@@ -2,8 +2,8 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
-// The on-screen keyboard, with a tooltip. It never takes the keyboard focus, so a click on it
-// leaves the host's own shortcuts working.
+// The on-screen keyboard, with a tooltip. It never takes the keyboard focus (the framework's
+// keyboard asks for it), so a click on it leaves the host's own shortcuts working.
 class BirdsMidiKeys : public juce::MidiKeyboardComponent, public juce::SettableTooltipClient
 {
 public:
@@ -11,5 +11,6 @@ public:
         : juce::MidiKeyboardComponent (state, orientation)
     {
         setWantsKeyboardFocus (false);
+        setMouseClickGrabsKeyboardFocus (false);
     }
 };

@@ -7,6 +7,7 @@
 #include "scene/SceneCamera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -14,6 +15,7 @@ namespace
 
 constexpr std::size_t meshRoom = 7200; // triangles; the largest bird has about 5 300
 constexpr float firstStep = 1.0f / 24.0f;
+constexpr float maximumPixelScale = 4.0f; // beyond this a frame would only cost memory
 
 } // namespace
 
@@ -51,30 +53,51 @@ void BirdScene::advanceMotion (float dt, float level, unsigned long notesStarted
         repaint();
 }
 
+void BirdScene::setPixelScale (float scale)
+{
+    pixelScale = std::isfinite (scale) ? juce::jlimit (1.0f, maximumPixelScale, scale) : 1.0f;
+}
+
+int BirdScene::pixelWidth() const noexcept
+{
+    return juce::roundToInt ((float) getWidth() * pixelScale);
+}
+
+int BirdScene::pixelHeight() const noexcept
+{
+    return juce::roundToInt ((float) getHeight() * pixelScale);
+}
+
 void BirdScene::paint (juce::Graphics& g)
 {
-    const int w = getWidth();
-    const int h = getHeight();
-    if (w < 2 || h < 2)
+    if (getWidth() < 2 || getHeight() < 2)
         return;
 
+    setPixelScale (g.getInternalContext().getPhysicalPixelScaleFactor());
+    const int w = pixelWidth();
+    const int h = pixelHeight();
     if (backdrop.getWidth() != w || backdrop.getHeight() != h)
     {
         backdrop = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
         juce::Graphics landscape (backdrop);
-        birds3d::drawLandscape (landscape, w, h, birds3d::habitatOf (profile));
+        landscape.addTransform (
+            juce::AffineTransform::scale ((float) w / (float) getWidth(), (float) h / (float) getHeight()));
+        birds3d::drawLandscape (landscape, getWidth(), getHeight(), birds3d::habitatOf (profile));
     }
 
     // The toolkit's own image drawing builds a clip region on every call, so the view is handed
-    // over in a single unscaled blit of a frame composed by our own code.
+    // over in a single blit of a frame composed by our own code, already at the screen's pixels
+    // (the context recognises the scale that undoes its own as a plain copy).
     g.setOpacity (1.0f);
-    g.drawImageAt (composeFrame() ? frame : backdrop, 0, 0);
+    g.drawImageTransformed (
+        composeFrame() ? frame : backdrop,
+        juce::AffineTransform::scale ((float) getWidth() / (float) w, (float) getHeight() / (float) h));
 }
 
 bool BirdScene::composeFrame()
 {
-    const int w = getWidth();
-    const int h = getHeight();
+    const int w = pixelWidth();
+    const int h = pixelHeight();
     if (profile == nullptr || w < 2 || h < 2 || backdrop.getWidth() != w || backdrop.getHeight() != h)
         return false;
 
@@ -97,12 +120,25 @@ bool BirdScene::composeFrame()
     return true;
 }
 
+birds3d::RenderSize BirdScene::renderSize() const
+{
+    const auto viewSize = birds3d::renderSizeFor (getWidth(), getHeight());
+    if (pixelScale <= 1.0f)
+        return viewSize;
+    // On a denser screen the bird is drawn at the screen's own pixels, within the same share of the
+    // view the size cap leaves it at one to one.
+    const float share = juce::jmin (1.0f, (float) viewSize.width / (float) getWidth(),
+                                    (float) viewSize.height / (float) getHeight());
+    return { juce::jmax (2, juce::roundToInt ((float) pixelWidth() * share)),
+             juce::jmax (2, juce::roundToInt ((float) pixelHeight() * share)) };
+}
+
 void BirdScene::renderBird()
 {
     if (profile == nullptr || getWidth() < 2 || getHeight() < 2)
         return;
 
-    birds3d::RenderSize const size = birds3d::renderSizeFor (getWidth(), getHeight());
+    birds3d::RenderSize const size = renderSize();
     if (birdImage.getWidth() != size.width || birdImage.getHeight() != size.height)
         birdImage = juce::Image (juce::Image::ARGB, size.width, size.height, true, juce::SoftwareImageType());
     depth.assign (static_cast<std::size_t> (size.width) * static_cast<std::size_t> (size.height), 0.0f);

@@ -2,6 +2,7 @@
 
 #include "scene/Mesh.h"
 #include "scene/Profiles.h"
+#include "scene/SceneCamera.h"
 #include "scene/StretchedBlend.h"
 #include "scene/VoiceMotion.h"
 
@@ -33,6 +34,12 @@ public:
     // nothing. Returns false, with nothing composed, when there is no bird or the view is too small.
     bool composeFrame();
 
+    // Screen pixels per view pixel (a host's content scale): the landscape, the bird and the frame
+    // are then drawn at the screen's own resolution, not stretched up from the view's. Paint picks
+    // it up from the context it draws into; 1 until then.
+    void setPixelScale (float scale);
+    float getPixelScale() const noexcept { return pixelScale; }
+
     const birds3d::Profile* getProfile() const noexcept { return profile; }
     const birds3d::VoiceMotion& getMotion() const noexcept { return motion; }
     const juce::Image& getBackdrop() const noexcept { return backdrop; }
@@ -40,6 +47,13 @@ public:
     const juce::Image& getFrame() const noexcept { return frame; }
 
 protected:
+    // The view's size in screen pixels at the pixel scale.
+    int pixelWidth() const noexcept;
+    int pixelHeight() const noexcept;
+
+    // The size the bird is rasterised at: capped for the view, then at the screen's pixels.
+    birds3d::RenderSize renderSize() const;
+
     // One motion step of dt seconds; repaints while the bird is alive.
     void advanceMotion (float dt, float level, unsigned long notesStarted);
 
@@ -47,6 +61,7 @@ private:
     const birds3d::Profile* profile = nullptr;
     birds3d::VoiceMotion motion;
     double lastSeconds = 0.0;
+    float pixelScale = 1.0f;
     juce::Image backdrop;
     juce::Image birdImage;
     birds3d::PixelBox birdBox;

@@ -68,6 +68,11 @@ const std::vector<Layer>& layers()
             "source/species", "source/text", "source/scene", "resources", "tools/command-line", "tools/headless" },
           {},
           true },
+        { "tools/editor-shots",
+          { "source/editor", "source/processor", "source/engine", "source/state", "source/bank", "source/language",
+            "source/species", "source/text", "source/scene", "resources", "tools/command-line" },
+          {},
+          true },
     };
     return table;
 }

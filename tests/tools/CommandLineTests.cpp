@@ -32,7 +32,8 @@ std::vector<Program> programs()
                                { "zorvel-render", { BIRDS_RENDER_TOOL } },
                                { "scene-sheet", { BIRDS_SCENE_SHEET_TOOL } },
                                { "birds-text-sheets", { BIRDS_TEXT_SHEETS_TOOL } },
-                               { "birds-control-sheets", { BIRDS_CONTROL_SHEETS_TOOL } } };
+                               { "birds-control-sheets", { BIRDS_CONTROL_SHEETS_TOOL } },
+                               { "birds-editor-shots", { BIRDS_EDITOR_SHOTS_TOOL } } };
     juce::StringArray scriptNames;
     for (const auto& file : juce::File (BIRDS_TOOLS_FOLDER).findChildFiles (juce::File::findFiles, false, "*.sh"))
         if (file.getFileName() != "script-arguments.sh")
