@@ -36,6 +36,7 @@ void BirdScene::setSpecies (const juce::String& scientific, const juce::String& 
     if (birds3d::habitatOf (found) != birds3d::habitatOf (profile))
         backdrop = juce::Image();
     profile = found;
+    frameIsCurrent = false;
     repaint();
 }
 
@@ -50,7 +51,10 @@ void BirdScene::setActivity (float level, unsigned long notesStarted)
 void BirdScene::advanceMotion (float dt, float level, unsigned long notesStarted)
 {
     if (motion.advance (dt, level, notesStarted) && profile != nullptr)
+    {
+        frameIsCurrent = false;
         repaint();
+    }
 }
 
 void BirdScene::setPixelScale (float scale)
@@ -83,6 +87,15 @@ void BirdScene::paint (juce::Graphics& g)
         landscape.addTransform (
             juce::AffineTransform::scale ((float) w / (float) getWidth(), (float) h / (float) getHeight()));
         birds3d::drawLandscape (landscape, getWidth(), getHeight(), birds3d::habitatOf (profile));
+        frameIsCurrent = false;
+    }
+
+    // A bird at rest is not drawn again: repaints the host asks for (a window moved over the
+    // editor, another part of it repainted) show the frame already composed.
+    if (! frameIsCurrent || frame.getWidth() != w || frame.getHeight() != h)
+    {
+        frameIsCurrent = composeFrame();
+        framesComposed += frameIsCurrent ? 1 : 0;
     }
 
     // The toolkit's own image drawing builds a clip region on every call, so the view is handed
@@ -90,7 +103,7 @@ void BirdScene::paint (juce::Graphics& g)
     // (the context recognises the scale that undoes its own as a plain copy).
     g.setOpacity (1.0f);
     g.drawImageTransformed (
-        composeFrame() ? frame : backdrop,
+        frameIsCurrent ? frame : backdrop,
         juce::AffineTransform::scale ((float) getWidth() / (float) w, (float) getHeight() / (float) h));
 }
 

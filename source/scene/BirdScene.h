@@ -45,6 +45,8 @@ public:
     const juce::Image& getBackdrop() const noexcept { return backdrop; }
     const juce::Image& getBirdImage() const noexcept { return birdImage; }
     const juce::Image& getFrame() const noexcept { return frame; }
+    // How many frames paint has composed so far (a bird at rest is composed once).
+    unsigned long getFramesComposed() const noexcept { return framesComposed; }
 
 protected:
     // The view's size in screen pixels at the pixel scale.
@@ -66,6 +68,8 @@ private:
     juce::Image birdImage;
     birds3d::PixelBox birdBox;
     juce::Image frame;
+    bool frameIsCurrent = false; // the frame shows the present species, pose and size
+    unsigned long framesComposed = 0;
     std::vector<float> coverageRow;
     birds3d::StretchedBlend stretchedBird;
     std::vector<float> depth;

@@ -361,6 +361,29 @@ TEST_F (SceneView, theFirstActivityStepIsOneTwentyFourthOfASecond)
     EXPECT_NEAR (scene.getMotion().clock, (1.0 / 24.0) * (0.75 + 0.25 * level), 1e-7);
 }
 
+TEST_F (SceneView, aBirdAtRestIsComposedOnceAndAgainOnlyWhenItMovesOrChanges)
+{
+    SteppedScene scene;
+    scene.setSize (300, 200);
+    scene.setSpecies ("Turdus migratorius", "");
+    const auto first = paintedView (scene);
+    paintedView (scene);
+    paintedView (scene);
+    EXPECT_EQ (scene.getFramesComposed(), 1u);
+
+    scene.advanceMotion (step, 1.0f, 1); // a note starts: the bird moves
+    const auto moved = paintedView (scene);
+    EXPECT_EQ (scene.getFramesComposed(), 2u);
+    EXPECT_FALSE (samePixels (first, moved));
+
+    scene.setSpecies ("Rhea americana", "");
+    paintedView (scene);
+    EXPECT_EQ (scene.getFramesComposed(), 3u);
+    scene.setSize (320, 200);
+    paintedView (scene);
+    EXPECT_EQ (scene.getFramesComposed(), 4u);
+}
+
 TEST_F (SceneView, aSingingBirdRisesFromItsRestHeight)
 {
     SteppedScene scene;
