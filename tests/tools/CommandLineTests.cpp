@@ -47,11 +47,12 @@ std::vector<Program> programs()
 class ToolCommandLine : public testing::TestWithParam<Program>
 {
 protected:
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("birds-command-line", "", false);
+    // Each case runs as a process of its own, in parallel with the others: a folder picked by name could
+    // be another case's.
+    const toolrun::UniqueFolder unique;
+    const juce::File& folder = unique.getFile();
 
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
-    void TearDown() override { folder.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE (folder.isDirectory()); }
 
     toolrun::SeparateResult run (const juce::StringArray& arguments)
     {

@@ -70,6 +70,28 @@ struct UniqueFile
     juce::File file;
 };
 
+// A new empty folder in the temporary folder, named by mkdtemp and removed with what it holds when it
+// goes.
+struct UniqueFolder
+{
+    UniqueFolder()
+    {
+        auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("birds-folder-XXXXXX")
+                           .getFullPathName()
+                           .toStdString();
+        if (mkdtemp (pattern.data()) != nullptr)
+            folder = juce::File (pattern);
+    }
+    ~UniqueFolder() { folder.deleteRecursively(); }
+    UniqueFolder (const UniqueFolder&) = delete;
+    UniqueFolder& operator= (const UniqueFolder&) = delete;
+
+    const juce::File& getFile() const { return folder; }
+
+    juce::File folder;
+};
+
 // Runs a program in `folder`, with its standard output and error kept apart (in files outside that
 // folder, so that whatever the program writes there is its own) and the given environment.
 inline SeparateResult runIn (const juce::File& folder, const juce::StringArray& command,
