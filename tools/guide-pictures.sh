@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the pictures of the player's guide (docs/guide/) again, from the real editor at its default
-# size: the whole window in English with its parts numbered, the header, the XY pad and the four
+# size: the whole window in English with its parts numbered, the XY pad and the four
 # fader sections cut out of it, and the whole window in Arabic and in Japanese. Builds the picture
 # tool first. BIRDS_BUILD names another build folder than build/.
 set -euo pipefail

@@ -116,6 +116,7 @@ protected:
         ASSERT_TRUE (bundle.getParentDirectory().createDirectory());
         // A copy, not a link: the plug-in finds its bank from where its library really lies.
         ASSERT_TRUE (juce::File (BIRDS_BUILT_BUNDLE).copyDirectoryTo (bundle));
+        ASSERT_TRUE (bundle.getChildFile ("Contents/Resources").createDirectory());
         ASSERT_TRUE (bank.copyFileTo (bundle.getChildFile ("Contents/Resources/Zorvel Birds.bank")));
         const auto app = home.getChildFile (".local/lib/zorvel-birds");
         ASSERT_TRUE (app.createDirectory());
@@ -134,8 +135,13 @@ protected:
     }
 };
 
+struct PictureSize
+{
+    int width = 0, height = 0;
+};
+
 // The size of a PNG picture, from its header; 0 x 0 when the file is not a PNG.
-juce::Point<int> pngSize (const juce::File& file)
+PictureSize pngSize (const juce::File& file)
 {
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes) || bytes.getSize() < 24
@@ -220,7 +226,9 @@ TEST_F (GuideCommands, everyCommandBlockRunsInOrderInAFreshHome)
     // What the reader was promised: a cuckoo rendered by the demo bank, a bank of their own that
     // rendered their robin, and the demo bank back in place at the end.
     for (const auto* made : { "cuckoo.wav", "robin.wav", "Music/My Birds.bank" })
+    {
         EXPECT_GT (home.getChildFile (made).getSize(), 1000) << made;
+    }
     EXPECT_TRUE (home.getChildFile (".vst3/Zorvel Birds.vst3/Contents/Resources/Zorvel Birds.bank")
                      .hasIdenticalContentTo (juce::File (BIRDS_DEMO_BANK)));
 }
@@ -231,7 +239,9 @@ TEST (GuideBlocks, everyBlockLeftUnrunIsStillInTheGuide)
     for (const auto& block : shellBlocks())
         firstLines.add (block.firstLine());
     for (const auto& [line, why] : notRun)
+    {
         EXPECT_TRUE (firstLines.contains (line)) << "no longer in the guide: " << line;
+    }
 }
 
 TEST (GuideBlocks, everyOptionTheGuideGivesAProgramIsOneItKnows)
@@ -255,7 +265,9 @@ TEST (GuideBlocks, everyOptionTheGuideGivesAProgramIsOneItKnows)
         for (int i = 0; i < words.size(); ++i)
         {
             if (words[i] == "bash" && i + 1 < words.size() && words[i + 1].startsWith ("tools/"))
+            {
                 EXPECT_TRUE (source.getChildFile (words[i + 1]).existsAsFile()) << words[i + 1];
+            }
             const auto program = programs.find (words[i].fromLastOccurrenceOf ("/", false, false));
             if (program == programs.end())
                 continue;
@@ -272,8 +284,10 @@ TEST (GuideBlocks, everyOptionTheGuideGivesAProgramIsOneItKnows)
                 EXPECT_TRUE (usage.output.contains (words[j])) << words[j] << " in: " << line;
                 ++checked;
                 if (words[j] == "--set" && j + 1 < words.size())
+                {
                     EXPECT_TRUE (usage.output.contains (words[j + 1].upToFirstOccurrenceOf ("=", false, false)))
                         << words[j + 1] << " in: " << line;
+                }
             }
         }
     }
@@ -294,7 +308,9 @@ TEST (GuideLinks, everyLinkOfTheGuideAndTheReadmeLeadsToAFileAndHeadingThatExist
             const auto target = path.isEmpty() ? document : document.getParentDirectory().getChildFile (path);
             ASSERT_TRUE (target.exists()) << link.target << " in " << name;
             if (anchor.isNotEmpty())
+            {
                 EXPECT_TRUE (anchorsOf (target).contains (anchor)) << link.target << " in " << name;
+            }
         }
     }
 }
@@ -320,13 +336,20 @@ TEST (GuidePictures, everyPictureIsShownAndTheWholeWindowIsAtItsDefaultSize)
     for (const auto& name : shown)
     {
         const auto size = pngSize (folder.getChildFile (name));
-        EXPECT_GT (size.x, 0) << name << " is missing or not a PNG";
+        EXPECT_GT (size.width, 0) << name << " is missing or not a PNG";
         // Whole windows are named <route>-936x620[-callouts].png; the cut-out parts are smaller.
         if (name.endsWith ("-936x620.png") || name.endsWith ("-936x620-callouts.png"))
-            EXPECT_EQ (size, juce::Point<int> (936, 620)) << name;
+        {
+            EXPECT_EQ (size.width, 936) << name;
+            EXPECT_EQ (size.height, 620) << name;
+        }
         else
-            EXPECT_TRUE (size.x < 936 && size.y < 620) << name;
+        {
+            EXPECT_TRUE (size.width < 936 && size.height < 620) << name;
+        }
     }
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.png"))
+    {
         EXPECT_TRUE (shown.contains (file.getFileName())) << file.getFileName() << " is in docs/guide but not shown";
+    }
 }

@@ -11,6 +11,7 @@ const juce::Colour frameColour { 0xff3fd0ff };
 const juce::Colour badgeText { 0xff10141a };
 constexpr float frameThickness = 2.0f;
 constexpr float frameCorner = 5.0f;
+constexpr float frameOutset = 2.0f;
 constexpr float badgeDiameter = 22.0f;
 constexpr float badgeTextHeight = 14.0f;
 constexpr int cutMargin = 4;
@@ -36,7 +37,7 @@ std::vector<Part> partsOf (BirdsEditor& editor)
     const auto pad = boundsOf (editor, "xy");
     const auto listen = boundsOf (editor, "preview");
     return {
-        { "header", header, true },
+        { "header", header, false },
         { "species", species, false },
         { "language", language, false },
         { "bird", BirdsEditorProbe::scene (editor).getBoundsInParent(), false },
@@ -54,17 +55,17 @@ juce::Image withCallouts (const juce::Image& picture, const std::vector<Part>& p
 {
     auto marked = picture.createCopy();
     juce::Graphics g (marked);
-    const juce::Font font (juce::FontOptions (badgeTextHeight, juce::Font::bold));
+    const juce::Font font (badgeTextHeight, juce::Font::bold);
     for (size_t i = 0; i < parts.size(); ++i)
     {
-        const auto area = parts[i].area.toFloat().reduced (1.0f);
+        // Just outside the part, so that the frame hides none of it.
+        const auto area = parts[i].area.toFloat().expanded (frameOutset);
         g.setColour (frameColour);
         g.drawRoundedRectangle (area, frameCorner, frameThickness);
 
-        // The number sits on the frame's top-right corner, pulled inside the window where the
-        // corner is at its edge.
-        auto badge = juce::Rectangle<float> (badgeDiameter, badgeDiameter)
-                         .withCentre ({ area.getRight() - badgeDiameter * 0.5f, area.getY() + badgeDiameter * 0.5f });
+        // The number sits on the middle of the frame's top edge, where the parts hold no text.
+        const auto badge = juce::Rectangle<float> (badgeDiameter, badgeDiameter)
+                               .withCentre ({ area.getCentreX(), area.getY() });
         g.setColour (frameColour);
         g.fillEllipse (badge);
         g.setColour (badgeText);

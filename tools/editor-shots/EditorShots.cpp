@@ -34,7 +34,7 @@ options:
                           parts framed and numbered, as <name>-callouts.png: 1 logos and title,
                           2 species, 3 language, 4 bird, 5 XY pad, 6 listen button, 7 Voice,
                           8 Envelope, 9 Effects, 10 Output, 11 keyboard
-  --parts                 also cut the header, the XY pad and the four fader sections out of each
+  --parts                 also cut the XY pad and the four fader sections out of each
                           picture of the first size at scale 1, as <name>-<part>.png
   --help                  this text
 )";
