@@ -2,6 +2,7 @@
 // at several sizes and content scales, with a species selected and the XY pad being played, so that
 // the window can be looked at without a host.
 #include "CommandLine.h"
+#include "EditorParts.h"
 #include "editor/EditorProbe.h"
 #include "language/BirdsLanguages.h"
 #include "processor/BirdsProcessor.h"
@@ -29,6 +30,12 @@ options:
   --species <id>          the recording to select (default: one per language, across habitats)
   --menu                  also render the language menu open, in the first language (menus
                           place themselves on a screen: needs a display, e.g. xvfb-run)
+  --callouts              also write each picture of the first size at scale 1 with the window's
+                          parts framed and numbered, as <name>-callouts.png: 1 logos and title,
+                          2 species, 3 language, 4 bird, 5 XY pad, 6 listen button, 7 Voice,
+                          8 Envelope, 9 Effects, 10 Output, 11 keyboard
+  --parts                 also cut the XY pad and the four fader sections out of each
+                          picture of the first size at scale 1, as <name>-<part>.png
   --help                  this text
 )";
 
@@ -50,6 +57,8 @@ struct Options
     float scale = 2.0f;
     juce::String species;
     bool menu = false;
+    bool callouts = false;
+    bool parts = false;
 };
 
 // Reads the options; on a mistake prints one line and returns false.
@@ -67,9 +76,9 @@ bool parse (int argc, char** argv, Options& options, bool& showHelp)
             showHelp = true;
             continue;
         }
-        if (arg == "--menu")
+        if (arg == "--menu" || arg == "--callouts" || arg == "--parts")
         {
-            options.menu = true;
+            (arg == "--menu" ? options.menu : arg == "--callouts" ? options.callouts : options.parts) = true;
             continue;
         }
         const bool takesValue = arg == "--out" || arg == "--bank" || arg == "--languages" || arg == "--sizes"
@@ -202,12 +211,30 @@ juce::Image snapshot (BirdsEditor& editor, float scale)
     return image;
 }
 
-juce::String nameFor (const juce::String& route, juce::Rectangle<int> size, float scale)
+juce::String nameFor (const juce::String& route, juce::Rectangle<int> size, float scale,
+                      const juce::String& suffix = {})
 {
     auto name = route + "-" + juce::String (size.getWidth()) + "x" + juce::String (size.getHeight());
     if (scale != 1.0f)
         name << "@" << juce::String (scale, 1).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") << "x";
+    if (suffix.isNotEmpty())
+        name << "-" << suffix;
     return name + ".png";
+}
+
+// The pictures made from one picture of the window: its parts called out, and each part on its own.
+juce::Array<std::pair<juce::String, juce::Image>> partPictures (BirdsEditor& editor, const juce::Image& picture,
+                                                                const Options& options)
+{
+    juce::Array<std::pair<juce::String, juce::Image>> pictures;
+    const auto parts = editorparts::partsOf (editor);
+    if (options.callouts)
+        pictures.add ({ "callouts", editorparts::withCallouts (picture, parts) });
+    if (options.parts)
+        for (const auto& part : parts)
+            if (part.cutOut)
+                pictures.add ({ part.name, editorparts::cutOut (picture, part) });
+    return pictures;
 }
 } // namespace
 
@@ -257,13 +284,20 @@ int main (int argc, char** argv)
                 scales.add (options.scale);
             for (const float scale : scales)
             {
-                const auto file = options.out.getChildFile (nameFor (route, size, scale));
-                if (! writePng (snapshot (editor, scale), file))
+                const auto picture = snapshot (editor, scale);
+                juce::Array<std::pair<juce::String, juce::Image>> pictures { { juce::String(), picture } };
+                if (s == 0 && scale == 1.0f)
+                    pictures.addArray (partPictures (editor, picture, options));
+                for (const auto& [suffix, image] : pictures)
                 {
-                    std::cerr << "birds-editor-shots: cannot write " << file.getFullPathName() << "\n";
-                    return commandline::exitFailure;
+                    const auto file = options.out.getChildFile (nameFor (route, size, scale, suffix));
+                    if (! writePng (image, file))
+                    {
+                        std::cerr << "birds-editor-shots: cannot write " << file.getFullPathName() << "\n";
+                        return commandline::exitFailure;
+                    }
+                    ++written;
                 }
-                ++written;
             }
         }
         if (s == 0 && options.menu)
