@@ -1,5 +1,5 @@
-// zorvel-render: plays notes through the Zorvel Birds VST3 bundle, hosted as a real host hosts it,
-// and writes what it sounds like to a WAV file.
+// zorvel-render: plays notes through the Zorvel Birds VST3 or LV2 bundle, hosted as a real host hosts
+// it, and writes what it sounds like to a WAV file.
 
 #include "CommandLine.h"
 #include "PluginHost.h"
@@ -19,11 +19,13 @@ constexpr int outputBits = 24;
 
 const char* const help = R"(usage: zorvel-render [options] --output <file.wav>
 
-Loads the Zorvel Birds VST3 bundle through JUCE's VST3 hosting, plays MIDI into it and writes the
-result as a 24-bit WAV file.
+Loads the Zorvel Birds VST3 or LV2 bundle through JUCE's hosting of that format, plays MIDI into it
+and writes the result as a 24-bit WAV file.
 
 options:
-  --bundle <path>      the plug-in bundle (default: ~/.vst3/Zorvel Birds.vst3)
+  --format <vst3|lv2>  the plug-in format to host (default vst3)
+  --bundle <path>      the plug-in bundle (default: ~/.vst3/Zorvel Birds.vst3, or for lv2
+                       ~/.lv2/Zorvel Birds.lv2)
   --species <id>       the recording to play, by bank id, e.g. ramphastos-toco (default: the
                        plug-in's default species)
   --midi <file.mid>    play a standard MIDI file (all tracks, all channels)
@@ -43,8 +45,8 @@ options:
 
 struct Options
 {
-    juce::File bundle = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                            .getChildFile (".vst3/Zorvel Birds.vst3");
+    render::PluginFormat format = render::PluginFormat::vst3;
+    juce::File bundle;
     juce::String species;
     juce::File midi;
     int note = -1;
@@ -94,8 +96,8 @@ int whole (const juce::String& option, const juce::String& text, int low, int hi
 
 void parse (const juce::StringArray& args, Options& o)
 {
-    const juce::StringArray known { "--bundle", "--species", "--midi",  "--note", "--length", "--velocity",
-                                    "--set",    "--rate",    "--block", "--tail", "--output", "-o" };
+    const juce::StringArray known { "--format", "--bundle", "--species", "--midi", "--note",   "--length", "--velocity",
+                                    "--set",    "--rate",   "--block",   "--tail", "--output", "-o" };
     for (int i = 0; i < args.size(); ++i)
     {
         const auto a = args[i];
@@ -106,7 +108,13 @@ void parse (const juce::StringArray& args, Options& o)
         if (i + 1 >= args.size())
             usage ("option " + a + " needs a value");
         const auto v = args[++i];
-        if (a == "--bundle")
+        if (a == "--format")
+        {
+            if (v != "vst3" && v != "lv2")
+                usage ("--format takes vst3 or lv2, not \"" + v + "\"");
+            o.format = v == "lv2" ? render::PluginFormat::lv2 : render::PluginFormat::vst3;
+        }
+        else if (a == "--bundle")
             o.bundle = pathArgument (v);
         else if (a == "--species")
             o.species = v;
@@ -137,6 +145,8 @@ void parse (const juce::StringArray& args, Options& o)
     }
     if (o.output == juce::File())
         usage ("no output file; give --output <file.wav>");
+    if (o.bundle == juce::File())
+        o.bundle = render::installedBundle (o.format);
     if (o.midi != juce::File() && o.note >= 0)
         usage ("give either --midi or --note, not both");
 }
@@ -174,7 +184,7 @@ int run (const Options& o)
     else
         score = render::demoPhrase (o.velocity);
 
-    render::PluginHost host (o.bundle, o.rate, o.block);
+    render::PluginHost host (o.format, o.bundle, o.rate, o.block);
     auto& plugin = host.plugin();
     if (o.species.isNotEmpty())
         host.selectSpecies (o.species);
@@ -244,7 +254,7 @@ int main (int argc, char** argv)
         return commandline::refuse (tool, e.what());
     }
 
-    // VST3 hosting needs the framework's message loop objects, even with no window.
+    // Plug-in hosting needs the framework's message loop objects, even with no window.
     juce::ScopedJuceInitialiser_GUI framework;
     try
     {
