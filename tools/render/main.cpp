@@ -2,6 +2,7 @@
 // it, and writes what it sounds like to a WAV file.
 
 #include "CommandLine.h"
+#include "PlayScore.h"
 #include "PluginHost.h"
 #include "Progress.h"
 #include "RenderScore.h"
@@ -195,39 +196,19 @@ int run (const Options& o)
     juce::TemporaryFile temporary (o.output);
     auto writer = openOutput (o.output, temporary, o.rate, channels);
 
-    plugin.setRateAndBufferSizeDetails (o.rate, o.block);
-    plugin.prepareToPlay (o.rate, o.block);
-
     const auto total = (juce::int64) std::ceil ((score.end + o.tail) * o.rate);
-    juce::AudioBuffer<float> buffer (std::max (channels, plugin.getTotalNumInputChannels()), o.block);
-    juce::MidiBuffer midi;
-    int next = 0;
     float peak = 0.0f;
     banktool::Progress progress ("rendering", (long) total);
-    for (juce::int64 position = 0; position < total; position += o.block)
-    {
-        const int frames = (int) std::min<juce::int64> (o.block, total - position);
-        midi.clear();
-        while (next < score.events.getNumEvents())
-        {
-            const auto& m = score.events.getEventPointer (next)->message;
-            const auto at = (juce::int64) std::llround (m.getTimeStamp() * o.rate);
-            if (at >= position + frames)
-                break;
-            midi.addEvent (m, (int) std::max<juce::int64> (0, at - position));
-            ++next;
-        }
-        buffer.setSize (buffer.getNumChannels(), frames, false, false, true);
-        buffer.clear();
-        plugin.processBlock (buffer, midi);
-        for (int c = 0; c < channels; ++c)
-            peak = std::max (peak, buffer.getMagnitude (c, 0, frames));
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, frames))
-            throw std::runtime_error ((o.output.getFullPathName() + ": writing failed").toStdString());
-        progress.update ((long) (position + frames));
-    }
+    render::playScore (
+        plugin, score, o.rate, o.block, o.tail, [&] (const juce::AudioBuffer<float>& buffer, juce::int64 position) {
+            const int frames = buffer.getNumSamples();
+            for (int c = 0; c < channels; ++c)
+                peak = std::max (peak, buffer.getMagnitude (c, 0, frames));
+            if (! writer->writeFromAudioSampleBuffer (buffer, 0, frames))
+                throw std::runtime_error ((o.output.getFullPathName() + ": writing failed").toStdString());
+            progress.update ((long) (position + frames));
+        });
     progress.finish();
-    plugin.releaseResources();
     writer.reset();
     if (! temporary.overwriteTargetFileWithTemporary())
         throw std::runtime_error ((o.output.getFullPathName() + ": cannot replace the file").toStdString());
