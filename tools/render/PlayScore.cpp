@@ -4,9 +4,22 @@
 
 namespace render
 {
+void settle (juce::AudioPluginInstance& plugin, double rate, int block)
+{
+    plugin.setRateAndBufferSizeDetails (rate, block);
+    plugin.prepareToPlay (rate, block);
+    juce::AudioBuffer<float> silence (std::max (plugin.getTotalNumOutputChannels(), plugin.getTotalNumInputChannels()),
+                                      block);
+    silence.clear();
+    juce::MidiBuffer none;
+    plugin.processBlock (silence, none);
+    plugin.releaseResources();
+}
+
 juce::int64 playScore (juce::AudioPluginInstance& plugin, const Score& score, double rate, int block, double tail,
                        const std::function<void (const juce::AudioBuffer<float>&, juce::int64)>& take)
 {
+    settle (plugin, rate, block);
     plugin.setRateAndBufferSizeDetails (rate, block);
     plugin.prepareToPlay (rate, block);
 
