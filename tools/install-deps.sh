@@ -12,6 +12,7 @@ packages=(
     fonts-noto-core fonts-noto-cjk
     libgtest-dev libgmock-dev libbenchmark-dev
     librsvg2-bin sox xvfb xauth xdotool desktop-file-utils clang-format
+    lilv-utils ardour
     libx11-dev libxtst-dev
 )
 missing=()

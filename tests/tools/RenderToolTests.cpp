@@ -1,5 +1,6 @@
 #include "ToolPaths.h"
 #include "ToolRun.h"
+#include "support/PitchMeasure.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -78,48 +79,6 @@ float rms (const std::vector<float>& x, double rate, double from, double to)
     return b > a ? (float) std::sqrt (sum / (double) (b - a)) : 0.0f;
 }
 
-// Median fundamental over the voiced 40 ms windows, by normalised autocorrelation.
-double medianPitch (const std::vector<float>& x, double rate)
-{
-    const int window = (int) (0.040 * rate), hop = (int) (0.010 * rate);
-    const int shortest = (int) (rate / 2000.0), longest = (int) (rate / 80.0);
-    float loudest = 0.0f;
-    for (auto s : x)
-        loudest = std::max (loudest, std::abs (s));
-    std::vector<double> pitches;
-    for (int start = 0; start + window + longest < (int) x.size(); start += hop)
-    {
-        double energy = 0.0;
-        for (int i = 0; i < window; ++i)
-            energy += (double) x[(size_t) (start + i)] * x[(size_t) (start + i)];
-        if (std::sqrt (energy / window) < loudest * 0.1)
-            continue;
-        int bestLag = 0;
-        double best = 0.0;
-        for (int lag = shortest; lag <= longest; ++lag)
-        {
-            double sum = 0.0, lagged = 0.0;
-            for (int i = 0; i < window; ++i)
-            {
-                sum += (double) x[(size_t) (start + i)] * x[(size_t) (start + i + lag)];
-                lagged += (double) x[(size_t) (start + i + lag)] * x[(size_t) (start + i + lag)];
-            }
-            const double r = sum / std::sqrt (energy * lagged + 1e-20);
-            // The first strong peak is the period; later ones are its multiples.
-            if (r > best + 1e-9)
-            {
-                best = r;
-                bestLag = lag;
-            }
-        }
-        if (best > 0.8)
-            pitches.push_back (rate / bestLag);
-    }
-    if (pitches.empty())
-        return 0.0;
-    std::sort (pitches.begin(), pitches.end());
-    return pitches[pitches.size() / 2];
-}
 } // namespace
 
 TEST_F (Installed, note72SoundsAnOctaveAboveNote60)
@@ -134,7 +93,7 @@ TEST_F (Installed, note72SoundsAnOctaveAboveNote60)
         double rate = 0.0;
         const auto samples = readOutput (rate);
         ASSERT_EQ (rate, 48000.0);
-        pitch[i] = medianPitch (samples, rate);
+        pitch[i] = birdstest::medianPitch (samples, rate);
         ASSERT_GT (pitch[i], 0.0) << "no voiced frames at note " << notes[i];
     }
     EXPECT_NEAR (pitch[1] / pitch[0], 2.0, 0.04) << pitch[0] << " Hz and " << pitch[1] << " Hz";

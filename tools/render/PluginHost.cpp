@@ -3,7 +3,10 @@
 #include "bank/BirdBank.h"
 #include "engine/ParameterTable.h"
 
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace render
 {
@@ -16,10 +19,13 @@ using Parameters = birdsEngine::ParameterTable;
     throw std::runtime_error (why.toStdString());
 }
 
-// The number a VST3 host sees for a parameter: the hash of the plug-in's own identifier, with the
-// sign bit cleared (the plug-in client's default).
-juce::String hostedId (const juce::String& id)
+// The identifier a host's parameter has for the plug-in's own identifier `id`. A VST3 host sees the
+// hash of it, with the sign bit cleared (the plug-in client's default); the framework's LV2 hosting
+// names it by the parameter's URI, the plug-in's URI and the identifier.
+juce::String hostedId (PluginFormat format, const juce::String& id)
 {
+    if (format == PluginFormat::lv2)
+        return juce::String ("des:") + JucePlugin_LV2URI + ":" + id;
     return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
 }
 
@@ -30,44 +36,112 @@ juce::String knownParameters()
         ids.add (d.id);
     return ids.joinIntoString (", ");
 }
+
+const char* formatName (PluginFormat format)
+{
+    return format == PluginFormat::lv2 ? "LV2" : "VST3";
+}
+
+// The framework's LV2 hosting reads every bundle under ~/.lv2 as it starts, and of two bundles of one
+// plug-in at the same version the first read wins, so an installed copy would stand in for the bundle
+// asked for. It starts with a home folder that holds no bundle; the bundle's own folder is read next.
+std::unique_ptr<juce::AudioPluginFormat> startLv2Hosting()
+{
+    const juce::TemporaryFile emptyHome;
+    emptyHome.getFile().createDirectory();
+    const char* home = std::getenv ("HOME");
+    const std::optional<std::string> saved = home != nullptr ? std::optional<std::string> (home) : std::nullopt;
+    setenv ("HOME", emptyHome.getFile().getFullPathName().toRawUTF8(), 1);
+    auto format = std::make_unique<juce::LV2PluginFormat>();
+    if (saved)
+        setenv ("HOME", saved->c_str(), 1);
+    else
+        unsetenv ("HOME");
+    emptyHome.getFile().deleteRecursively();
+    return format;
+}
+
+// What the format's host finds in the bundle.
+juce::OwnedArray<juce::PluginDescription> describe (juce::AudioPluginFormat& format, PluginFormat kind,
+                                                    const juce::File& bundle)
+{
+    juce::OwnedArray<juce::PluginDescription> found;
+    if (kind == PluginFormat::vst3)
+    {
+        format.findAllTypesForFile (found, bundle.getFullPathName());
+        return found;
+    }
+    format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+    format.findAllTypesForFile (found, JucePlugin_LV2URI);
+    return found;
+}
 } // namespace
 
-PluginHost::PluginHost (const juce::File& bundleToLoad, double sampleRate, int blockSize) : bundle (bundleToLoad)
+juce::String bundleName (PluginFormat format)
+{
+    return juce::String ("Zorvel Birds.") + (format == PluginFormat::lv2 ? "lv2" : "vst3");
+}
+
+juce::File installedBundle (PluginFormat format)
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (format == PluginFormat::lv2 ? ".lv2" : ".vst3")
+        .getChildFile (bundleName (format));
+}
+
+PluginHost::PluginHost (PluginFormat formatToUse, const juce::File& bundleToLoad, double sampleRate, int blockSize)
+    : format (formatToUse), bundle (bundleToLoad)
 {
     if (! bundle.exists())
         fail (bundle.getFullPathName() + ": no such plug-in bundle");
-    formats.addFormat (new juce::VST3PluginFormat());
+    if (format == PluginFormat::lv2)
+        formats.addFormat (startLv2Hosting().release());
+    else
+        formats.addFormat (new juce::VST3PluginFormat());
 
-    juce::OwnedArray<juce::PluginDescription> found;
-    formats.getFormat (0)->findAllTypesForFile (found, bundle.getFullPathName());
-    const juce::PluginDescription* chosen = nullptr;
+    const auto found = describe (*formats.getFormat (0), format, bundle);
+    const juce::PluginDescription* instrument = nullptr;
     for (const auto* d : found)
         if (d->isInstrument)
-            chosen = d;
-    if (chosen == nullptr)
-        fail (bundle.getFullPathName() + ": no VST3 instrument could be loaded from this bundle");
-
-    juce::String error;
-    instance = formats.createPluginInstance (*chosen, sampleRate, blockSize, error);
-    if (instance == nullptr)
-        fail (bundle.getFullPathName() + ": the plug-in failed to start: " + error);
+            instrument = d;
+    if (instrument == nullptr)
+        fail (bundle.getFullPathName() + ": no " + formatName (format)
+              + " instrument could be loaded from this bundle");
+    chosen = *instrument;
+    instance = another (sampleRate, blockSize);
 }
 
 PluginHost::~PluginHost() = default;
 
-juce::File PluginHost::bankFile() const
+std::unique_ptr<juce::AudioPluginInstance> PluginHost::another (double sampleRate, int blockSize)
 {
-    const auto library = bundle.getChildFile ("Contents/x86_64-linux")
-                             .getChildFile (bundle.getFileNameWithoutExtension() + ".so");
-    return BirdBank::locate (library);
+    juce::String error;
+    auto made = formats.createPluginInstance (chosen, sampleRate, blockSize, error);
+    if (made == nullptr)
+        fail (bundle.getFullPathName() + ": the plug-in failed to start: " + error);
+    return made;
 }
 
-juce::AudioProcessorParameter* PluginHost::findParameter (const juce::String& id) const
+juce::File PluginHost::library() const
 {
-    const auto hosted = hostedId (id);
-    for (auto* p : instance->getParameters())
+    const auto name = bundle.getFileNameWithoutExtension();
+    if (format == PluginFormat::lv2)
+        return bundle.getChildFile ("lib" + name + ".so");
+    return bundle.getChildFile ("Contents/x86_64-linux").getChildFile (name + ".so");
+}
+
+juce::File PluginHost::bankFile() const
+{
+    return BirdBank::locate (library());
+}
+
+juce::AudioProcessorParameter* PluginHost::findParameter (juce::AudioPluginInstance& plugin, PluginFormat format,
+                                                          const juce::String& id)
+{
+    const auto hosted = hostedId (format, id);
+    for (auto* p : plugin.getParameters())
         if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (p); withId != nullptr)
-            if (withId->getParameterID() == hosted || withId->getParameterID() == id)
+            if (withId->getParameterID() == hosted)
                 return p;
     return nullptr;
 }
@@ -76,7 +150,8 @@ void PluginHost::selectSpecies (const juce::String& id)
 {
     const auto file = bankFile();
     if (file == juce::File())
-        fail (bundle.getFullPathName() + ": the bundle has no bank (Contents/Resources/" + BirdBank::fileName
+        fail (bundle.getFullPathName() + ": the bundle has no bank ("
+              + (format == PluginFormat::lv2 ? "" : "Contents/Resources/") + BirdBank::fileName
               + "), so there is no species to choose");
     const auto bank = BirdBank::load (file);
     if (bank->size() == 0)
@@ -90,7 +165,7 @@ void PluginHost::selectSpecies (const juce::String& id)
         fail ("unknown species \"" + id + "\" (the bank has " + juce::String (bank->size()) + ", e.g. "
               + some.joinIntoString (", ") + "; zorvel-bank list shows all)");
     }
-    auto* parameter = findParameter (Parameters::speciesId);
+    auto* parameter = findParameter (*instance, format, Parameters::speciesId);
     if (parameter == nullptr)
         fail ("the plug-in has no \"species\" parameter");
     const float normalised = bank->size() > 1 ? (float) index / (float) (bank->size() - 1) : 0.0f;
@@ -110,7 +185,7 @@ void PluginHost::setParameter (const juce::String& id, float value)
     if (value < definition->minimum || value > definition->maximum)
         fail ("parameter \"" + id + "\" takes values from " + juce::String (definition->minimum) + " to "
               + juce::String (definition->maximum) + ", not " + juce::String (value));
-    auto* parameter = findParameter (id);
+    auto* parameter = findParameter (*instance, format, id);
     if (parameter == nullptr)
         fail ("the plug-in has no \"" + id + "\" parameter");
     parameter->setValueNotifyingHost ((value - definition->minimum) / (definition->maximum - definition->minimum));

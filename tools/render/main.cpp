@@ -1,7 +1,8 @@
-// zorvel-render: plays notes through the Zorvel Birds VST3 bundle, hosted as a real host hosts it,
-// and writes what it sounds like to a WAV file.
+// zorvel-render: plays notes through the Zorvel Birds VST3 or LV2 bundle, hosted as a real host hosts
+// it, and writes what it sounds like to a WAV file.
 
 #include "CommandLine.h"
+#include "PlayScore.h"
 #include "PluginHost.h"
 #include "Progress.h"
 #include "RenderScore.h"
@@ -19,11 +20,13 @@ constexpr int outputBits = 24;
 
 const char* const help = R"(usage: zorvel-render [options] --output <file.wav>
 
-Loads the Zorvel Birds VST3 bundle through JUCE's VST3 hosting, plays MIDI into it and writes the
-result as a 24-bit WAV file.
+Loads the Zorvel Birds VST3 or LV2 bundle through JUCE's hosting of that format, plays MIDI into it
+and writes the result as a 24-bit WAV file.
 
 options:
-  --bundle <path>      the plug-in bundle (default: ~/.vst3/Zorvel Birds.vst3)
+  --format <vst3|lv2>  the plug-in format to host (default vst3)
+  --bundle <path>      the plug-in bundle (default: ~/.vst3/Zorvel Birds.vst3, or for lv2
+                       ~/.lv2/Zorvel Birds.lv2)
   --species <id>       the recording to play, by bank id, e.g. ramphastos-toco (default: the
                        plug-in's default species)
   --midi <file.mid>    play a standard MIDI file (all tracks, all channels)
@@ -43,8 +46,8 @@ options:
 
 struct Options
 {
-    juce::File bundle = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                            .getChildFile (".vst3/Zorvel Birds.vst3");
+    render::PluginFormat format = render::PluginFormat::vst3;
+    juce::File bundle;
     juce::String species;
     juce::File midi;
     int note = -1;
@@ -94,8 +97,8 @@ int whole (const juce::String& option, const juce::String& text, int low, int hi
 
 void parse (const juce::StringArray& args, Options& o)
 {
-    const juce::StringArray known { "--bundle", "--species", "--midi",  "--note", "--length", "--velocity",
-                                    "--set",    "--rate",    "--block", "--tail", "--output", "-o" };
+    const juce::StringArray known { "--format", "--bundle", "--species", "--midi", "--note",   "--length", "--velocity",
+                                    "--set",    "--rate",   "--block",   "--tail", "--output", "-o" };
     for (int i = 0; i < args.size(); ++i)
     {
         const auto a = args[i];
@@ -106,7 +109,13 @@ void parse (const juce::StringArray& args, Options& o)
         if (i + 1 >= args.size())
             usage ("option " + a + " needs a value");
         const auto v = args[++i];
-        if (a == "--bundle")
+        if (a == "--format")
+        {
+            if (v != "vst3" && v != "lv2")
+                usage ("--format takes vst3 or lv2, not \"" + v + "\"");
+            o.format = v == "lv2" ? render::PluginFormat::lv2 : render::PluginFormat::vst3;
+        }
+        else if (a == "--bundle")
             o.bundle = pathArgument (v);
         else if (a == "--species")
             o.species = v;
@@ -137,6 +146,8 @@ void parse (const juce::StringArray& args, Options& o)
     }
     if (o.output == juce::File())
         usage ("no output file; give --output <file.wav>");
+    if (o.bundle == juce::File())
+        o.bundle = render::installedBundle (o.format);
     if (o.midi != juce::File() && o.note >= 0)
         usage ("give either --midi or --note, not both");
 }
@@ -174,7 +185,7 @@ int run (const Options& o)
     else
         score = render::demoPhrase (o.velocity);
 
-    render::PluginHost host (o.bundle, o.rate, o.block);
+    render::PluginHost host (o.format, o.bundle, o.rate, o.block);
     auto& plugin = host.plugin();
     if (o.species.isNotEmpty())
         host.selectSpecies (o.species);
@@ -185,39 +196,19 @@ int run (const Options& o)
     juce::TemporaryFile temporary (o.output);
     auto writer = openOutput (o.output, temporary, o.rate, channels);
 
-    plugin.setRateAndBufferSizeDetails (o.rate, o.block);
-    plugin.prepareToPlay (o.rate, o.block);
-
     const auto total = (juce::int64) std::ceil ((score.end + o.tail) * o.rate);
-    juce::AudioBuffer<float> buffer (std::max (channels, plugin.getTotalNumInputChannels()), o.block);
-    juce::MidiBuffer midi;
-    int next = 0;
     float peak = 0.0f;
     banktool::Progress progress ("rendering", (long) total);
-    for (juce::int64 position = 0; position < total; position += o.block)
-    {
-        const int frames = (int) std::min<juce::int64> (o.block, total - position);
-        midi.clear();
-        while (next < score.events.getNumEvents())
-        {
-            const auto& m = score.events.getEventPointer (next)->message;
-            const auto at = (juce::int64) std::llround (m.getTimeStamp() * o.rate);
-            if (at >= position + frames)
-                break;
-            midi.addEvent (m, (int) std::max<juce::int64> (0, at - position));
-            ++next;
-        }
-        buffer.setSize (buffer.getNumChannels(), frames, false, false, true);
-        buffer.clear();
-        plugin.processBlock (buffer, midi);
-        for (int c = 0; c < channels; ++c)
-            peak = std::max (peak, buffer.getMagnitude (c, 0, frames));
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, frames))
-            throw std::runtime_error ((o.output.getFullPathName() + ": writing failed").toStdString());
-        progress.update ((long) (position + frames));
-    }
+    render::playScore (
+        plugin, score, o.rate, o.block, o.tail, [&] (const juce::AudioBuffer<float>& buffer, juce::int64 position) {
+            const int frames = buffer.getNumSamples();
+            for (int c = 0; c < channels; ++c)
+                peak = std::max (peak, buffer.getMagnitude (c, 0, frames));
+            if (! writer->writeFromAudioSampleBuffer (buffer, 0, frames))
+                throw std::runtime_error ((o.output.getFullPathName() + ": writing failed").toStdString());
+            progress.update ((long) (position + frames));
+        });
     progress.finish();
-    plugin.releaseResources();
     writer.reset();
     if (! temporary.overwriteTargetFileWithTemporary())
         throw std::runtime_error ((o.output.getFullPathName() + ": cannot replace the file").toStdString());
@@ -244,7 +235,7 @@ int main (int argc, char** argv)
         return commandline::refuse (tool, e.what());
     }
 
-    // VST3 hosting needs the framework's message loop objects, even with no window.
+    // Plug-in hosting needs the framework's message loop objects, even with no window.
     juce::ScopedJuceInitialiser_GUI framework;
     try
     {
