@@ -1,5 +1,5 @@
 # The VST3 and LV2 bundles are built with patched copies of JUCE's plug-in clients: each patch
-# (juce-vst3-wrapper-state.patch, juce-lv2-client-turtle.patch) says what it fixes and why. The copies
+# (juce-vst3-wrapper-state.patch, juce-lv2-client.patch) says what it fixes and why. The copies
 # are made at build time; the system's JUCE is not changed. Drop a patch and its call below once the
 # framework fixes that client.
 
@@ -52,4 +52,4 @@ function(birds_patch_juce_client kind source patch)
 endfunction()
 
 birds_patch_juce_client(VST3 VST3/juce_VST3_Wrapper.cpp juce-vst3-wrapper-state.patch)
-birds_patch_juce_client(LV2 LV2/juce_LV2_Client.cpp juce-lv2-client-turtle.patch)
+birds_patch_juce_client(LV2 LV2/juce_LV2_Client.cpp juce-lv2-client.patch)

@@ -48,9 +48,6 @@ const std::map<juce::String, juce::String> notRun {
     { "bash tools/run-main.sh", "builds and installs everything; the suite runs on the build it made" },
     { "~/.local/bin/zorvel-birds", "starts the app, which needs a display and a sound card" },
     { "bash tools/guide-pictures.sh", "draws the pictures into the source tree" },
-    // LV2: runs once this build makes the LV2 bundle and stageInstall puts it into the home.
-    { "cp ~/Music/\"My Birds.bank\" ~/.lv2/\"Zorvel Birds.lv2\"/\"Zorvel Birds.bank\"",
-      "the LV2 bundle is not built yet" },
 };
 
 // A few seconds of a whistle gliding from `from` to `to` Hz.
@@ -89,8 +86,9 @@ void writeRecording (juce::AudioFormat& format, const juce::File& file, const ju
 class GuideCommands : public testing::Test
 {
 protected:
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("birds-guide", "", false);
+    // Named by mkdtemp: each test runs as a process of its own, in parallel with the others.
+    const toolrun::UniqueFolder unique;
+    const juce::File& root = unique.getFile();
     juce::File home = root.getChildFile ("home");
     juce::File project = root.getChildFile ("project");
 
@@ -107,8 +105,6 @@ protected:
                         48000.0);
     }
 
-    void TearDown() override { root.deleteRecursively(); }
-
     void stageInstall()
     {
         const juce::File bank (BIRDS_DEMO_BANK);
@@ -121,8 +117,10 @@ protected:
         const auto app = home.getChildFile (".local/lib/zorvel-birds");
         ASSERT_TRUE (app.createDirectory());
         ASSERT_TRUE (bank.copyFileTo (app.getChildFile ("Zorvel Birds.bank")));
-        // LV2: copy the built LV2 bundle, with the demo bank where the plug-in reads it, to
-        // ~/.lv2/Zorvel Birds.lv2, and drop the LV2 line from notRun.
+        // The built LV2 bundle already holds the demo bank beside its library.
+        const auto lv2 = home.getChildFile (".lv2/Zorvel Birds.lv2");
+        ASSERT_TRUE (lv2.getParentDirectory().createDirectory());
+        ASSERT_TRUE (juce::File (BIRDS_BUILT_LV2_BUNDLE).copyDirectoryTo (lv2));
     }
 
     toolrun::SeparateResult runBlock (const Block& block)
@@ -229,8 +227,12 @@ TEST_F (GuideCommands, everyCommandBlockRunsInOrderInAFreshHome)
     {
         EXPECT_GT (home.getChildFile (made).getSize(), 1000) << made;
     }
-    EXPECT_TRUE (home.getChildFile (".vst3/Zorvel Birds.vst3/Contents/Resources/Zorvel Birds.bank")
-                     .hasIdenticalContentTo (juce::File (BIRDS_DEMO_BANK)));
+    for (const auto* installed :
+         { ".vst3/Zorvel Birds.vst3/Contents/Resources/Zorvel Birds.bank", ".lv2/Zorvel Birds.lv2/Zorvel Birds.bank",
+           ".local/lib/zorvel-birds/Zorvel Birds.bank" })
+    {
+        EXPECT_TRUE (home.getChildFile (installed).hasIdenticalContentTo (juce::File (BIRDS_DEMO_BANK))) << installed;
+    }
 }
 
 TEST (GuideBlocks, everyBlockLeftUnrunIsStillInTheGuide)

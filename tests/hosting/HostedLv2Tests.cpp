@@ -178,6 +178,7 @@ TEST_F (BothFormats, vst3AndLv2RenderTheSamePhraseToTheSameSamples)
         host->setParameter ("space", 0.3f);
         host->setParameter ("echo", 0.25f);
         host->setParameter ("release", 1.25f);
+        host->setParameter ("vibrato", 0.5f);
     }
     const auto phrase = render::demoPhrase (100);
     const auto fromLv2 = playStereo (lv2.plugin(), phrase);
@@ -192,4 +193,43 @@ TEST_F (BothFormats, vst3AndLv2RenderTheSamePhraseToTheSameSamples)
     }
     EXPECT_GT (loudest, 0.05f) << "the phrase sounds";
     EXPECT_EQ (differing, 0u) << "of " << fromLv2.size() << " samples";
+}
+
+// A host that deactivates and activates the plug-in again (a stopped transport, a bypass, a new
+// device) gets a plug-in as new: nothing of the echo before it sounds afterwards.
+TEST_F (BothFormats, aPluginActivatedAgainHasForgottenItsEchoTail)
+{
+    for (auto* host : { &lv2, &vst3 })
+    {
+        SCOPED_TRACE (host == &lv2 ? "LV2" : "VST3");
+        host->selectSpecies ("bubo-bubo");
+        host->setParameter ("echo", 0.8f);
+        host->setParameter ("feedback", 0.85f);
+        host->setParameter ("space", 0.6f);
+        auto& plugin = host->plugin();
+        render::settle (plugin, rate, block);
+        plugin.prepareToPlay (rate, block);
+        juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumOutputChannels(), 2), block);
+        juce::MidiBuffer none, noteOn, noteOff;
+        noteOn.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 110), 0);
+        noteOff.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+        for (int i = 0; i < 50; ++i)
+        {
+            buffer.clear();
+            plugin.processBlock (buffer, i == 0 ? noteOn : i == 40 ? noteOff : none);
+        }
+        ASSERT_GT (buffer.getMagnitude (0, block), 1.0e-3f) << "the echo rings on while the plug-in stays active";
+
+        plugin.releaseResources();
+        plugin.prepareToPlay (rate, block);
+        float loudest = 0.0f;
+        for (int i = 0; i < 20; ++i)
+        {
+            buffer.clear();
+            plugin.processBlock (buffer, none);
+            loudest = std::max (loudest, buffer.getMagnitude (0, block));
+        }
+        EXPECT_EQ (loudest, 0.0f);
+        plugin.releaseResources();
+    }
 }
