@@ -141,14 +141,17 @@ TEST (SceneHabitat, everyPlanLivesInItsHabitat)
 
 TEST (SceneHabitat, theSceneHashIsFixed)
 {
-    EXPECT_EQ (birds3d::sceneHash (0), 0.0f);
-    const float h = birds3d::sceneHash (300);
-    EXPECT_GE (h, 0.0f);
-    EXPECT_LT (h, 1.0f);
-    // x = 300 through the xor-shift-multiply rounds, top 24 bits.
-    std::uint32_t x = 300;
-    x ^= x >> 16, x *= 0x7feb352du, x ^= x >> 15, x *= 0x846ca68bu, x ^= x >> 16;
-    EXPECT_EQ (h, static_cast<float> (x >> 8) / 16777216.0f);
+    // Known answers: the landscape is drawn from these, so it must come out the same on every run,
+    // including for the numbers that wrap below zero (n - 113 for small n).
+    struct Case
+    {
+        std::uint32_t n;
+        float value;
+    };
+    for (const Case c : { Case { 0, 0.0f }, Case { 1, 0.40834903717041016f }, Case { 2, 0.8166981339454651f },
+                          Case { 300, 0.23514693975448608f }, Case { 715, 0.018258988857269287f },
+                          Case { 0xffffff8fu, 0.32276248931884766f }, Case { 0xffffffffu, 0.4039384126663208f } })
+        EXPECT_EQ (birds3d::sceneHash (c.n), c.value) << c.n;
 }
 
 TEST (SceneRenderSize, theBirdIsRenderedAtMost920By650AndAtMost1Point4TimesTheView)
