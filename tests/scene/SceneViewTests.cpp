@@ -223,6 +223,36 @@ TEST (SceneRasteriser, atEqualDepthTheEarlierTriangleStaysAndANearerOneWins)
     EXPECT_EQ (nearer.at (50, 50), litFacingViewer (0x0000ff));
 }
 
+TEST (SceneRasteriser, depthIsInterpolatedAcrossEachTriangleSoCrossingTrianglesEachShowWhereTheyAreNearer)
+{
+    // Two triangles over the same square of the screen, one tilted towards the viewer on the left,
+    // the other on the right: they cross along x = 0, and each must win on its own near side,
+    // whichever is drawn first.
+    const unsigned red = 0xff0000, green = 0x00ff00;
+    for (const bool redFirst : { true, false })
+    {
+        birds3d::Mesh mesh;
+        auto tilted = [&] (float slope, unsigned colour) {
+            mesh.tri ({ -2, -2, 2 * slope }, { 2, -2, -2 * slope }, { 0, 2, 0 }, colour);
+        };
+        tilted (redFirst ? 0.25f : -0.25f, redFirst ? red : green);
+        tilted (redFirst ? -0.25f : 0.25f, redFirst ? green : red);
+        Raster raster (100, 100);
+        birds3d::rasterise (mesh, {}, straightOn, raster.target());
+        for (const int x : { 35, 40, 45 })
+        {
+            EXPECT_GT (raster.at (x, 60) & 0xff0000u, 0u) << "left of the crossing: red, at " << x << " " << redFirst;
+            EXPECT_EQ (raster.at (x, 60) & 0x00ff00u, 0u) << x << " " << redFirst;
+        }
+        for (const int x : { 55, 60, 65 })
+        {
+            EXPECT_GT (raster.at (x, 60) & 0x00ff00u, 0u)
+                << "right of the crossing: green, at " << x << " " << redFirst;
+            EXPECT_EQ (raster.at (x, 60) & 0xff0000u, 0u) << x << " " << redFirst;
+        }
+    }
+}
+
 TEST (SceneRasteriser, bothWindingsAreDrawnAlikeAndOnlyPixelCentresInsideCount)
 {
     birds3d::Mesh mesh;
