@@ -124,6 +124,30 @@ TEST (Pedal, pedalUpLeavesHeldKeysSoundingAndOtherChannelsAlone)
     EXPECT_TRUE (rig.router().sustained (2));
 }
 
+TEST (Pedal, aNoteOffHeedsOnlyThePedalOfItsOwnChannel)
+{
+    struct Case
+    {
+        int pedalChannel, noteChannel;
+        bool sustains;
+    };
+    for (const auto c : { Case { 1, 1, true }, Case { 2, 1, false }, Case { 1, 2, false }, Case { 16, 16, true },
+                          Case { 16, 3, false } })
+    {
+        Rig rig;
+        juce::MidiBuffer midi;
+        midi.addEvent (on (60, c.noteChannel), 0);
+        midi.addEvent (cc (64, 127, c.pedalChannel), 1);
+        midi.addEvent (off (60, c.noteChannel), 2);
+        rig.play (16, midi);
+        const auto* voice = rig.voiceFor (c.noteChannel, 60);
+        ASSERT_NE (voice, nullptr);
+        EXPECT_FALSE (voice->held);
+        EXPECT_EQ (voice->releaseStep == 0.0f, c.sustains)
+            << "pedal on " << c.pedalChannel << ", note on " << c.noteChannel;
+    }
+}
+
 TEST (ChannelModes, allNotesOffReleasesEvenWithThePedalWhileAllSoundOffSilencesAtOnce)
 {
     struct Case
