@@ -90,6 +90,28 @@ TEST (NoteOff, editorAndHostCountsAreKeptApart)
     EXPECT_EQ (rig.router().hostHolds (60), 1u);
 }
 
+TEST (NoteOff, anEditorNoteOffEndsEveryEditorVoiceOfItsKeyAndChannelOnly)
+{
+    Rig rig;
+    rig.midi (on (60), 0, true);
+    rig.midi (on (60), 0, true);
+    rig.midi (on (60), 0, false);
+    rig.midi (on (60, 2), 0, true);
+    rig.midi (on (61), 0, true);
+    rig.midi (off (60), 0, true);
+    EXPECT_FALSE (rig.voices()[0].held);
+    EXPECT_FALSE (rig.voices()[1].held);
+    EXPECT_GT (rig.voices()[1].releaseStep, 0.0f);
+    EXPECT_TRUE (rig.voices()[2].held) << "the host's note of the key";
+    EXPECT_TRUE (rig.voices()[3].held) << "the editor's note on another channel";
+    EXPECT_TRUE (rig.voices()[4].held) << "the editor's next key";
+    EXPECT_EQ (rig.router().editorCount (1, 60), 0u);
+
+    rig.midi (off (60), 0, true); // nothing left to end
+    EXPECT_TRUE (rig.voices()[2].held);
+    EXPECT_EQ (rig.router().hostCount (1, 60), 1u);
+}
+
 TEST (Pedal, aNoteOffWhileThePedalIsDownSustainsUntilThePedalIsReleased)
 {
     Rig rig;
