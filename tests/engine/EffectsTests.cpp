@@ -8,6 +8,7 @@ using namespace birdsEngine;
 
 namespace
 {
+// The output's soft limit, as its plain definition: straight through up to 0.98, then bent toward 1.
 float limit (float v)
 {
     const float a = std::abs (v);
@@ -42,37 +43,155 @@ TEST (Chain, atDefaultParametersTheOutputIsTheVoiceSumTimesTheGain)
     }
 }
 
-TEST (Chain, controlsMapToTheirCoefficients)
+namespace
 {
+// Sines 24 to the octave from 100 Hz to below 0.45 of the rate, one recording each, each played
+// alone at its own pitch: the chain's response, measured in its output.
+struct SineSweep
+{
+    explicit SineSweep (double sampleRate) : rig (recordings (sampleRate), sampleRate), sweepRate (sampleRate) {}
+
+    static std::vector<testbanks::Entry> recordings (double sampleRate)
+    {
+        std::vector<testbanks::Entry> entries;
+        for (double f = 100.0; f < 0.45 * sampleRate; f *= std::exp2 (1.0 / 24.0))
+            entries.push_back (
+                floatEntry (juce::String (f), testbanks::sine (length (sampleRate), f, sampleRate, 0.4f), sampleRate));
+        return entries;
+    }
+
+    static int length (double sampleRate) { return (int) (0.3 * sampleRate); }
+
+    double frequency (int k) const { return 100.0 * std::exp2 (k / 24.0); }
+    int size() const { return (int) rig.engine.getVoices().loops().size(); }
+
+    // The output's RMS over whole periods after the first 0.1 s, the note held throughout.
+    double level (int k, const std::vector<std::pair<const char*, float>>& settings)
+    {
+        rig.values = ParameterValues::defaults();
+        rig.set ("species", (float) k);
+        for (const auto& [id, value] : settings)
+            rig.set (id, value);
+        rig.engine.prepare (sweepRate, rig.values); // every control at its value from the first frame
+        const int frames = length (sweepRate);
+        const auto out = rig.play (frames, on (60));
+        const int start = frames / 3;
+        const double period = sweepRate / frequency (k);
+        const int span = (int) std::lround (std::floor ((frames - start) / period) * period);
+        double sum = 0.0;
+        for (int i = start; i < start + span; ++i)
+            sum += (double) out.getSample (0, i) * out.getSample (0, i);
+        return std::sqrt (sum / span);
+    }
+
+    // Decibels against the same sine with every stage open.
+    std::vector<double> response (const std::vector<std::pair<const char*, float>>& settings)
+    {
+        std::vector<double> decibels;
+        for (int k = 0; k < size(); ++k)
+            decibels.push_back (20.0 * std::log10 (level (k, settings) / level (k, {})));
+        return decibels;
+    }
+
+    // Where the response has a peak standing at least 0.05 dB above the lowest point between it and
+    // anything higher on either side (the rest is measuring noise), each placed by a parabola
+    // through its three points.
+    std::vector<double> peaks (const std::vector<double>& decibels) const
+    {
+        std::vector<double> found;
+        const int n = (int) decibels.size();
+        for (int k = 1; k + 1 < n; ++k)
+        {
+            const double top = decibels[(size_t) k];
+            if (! (top > decibels[(size_t) k - 1] && top > decibels[(size_t) k + 1]))
+                continue;
+            auto lowestToward = [&] (int step) {
+                double lowest = top;
+                for (int j = k + step; j >= 0 && j < n && decibels[(size_t) j] <= top; j += step)
+                    lowest = std::min (lowest, decibels[(size_t) j]);
+                return lowest;
+            };
+            if (top - std::max (lowestToward (-1), lowestToward (1)) < 0.05)
+                continue;
+            const double a = decibels[(size_t) k - 1], c = decibels[(size_t) k + 1];
+            const double offset = 0.5 * (a - c) / (a - 2.0 * top + c);
+            found.push_back (frequency (k) * std::exp2 (offset / 24.0));
+        }
+        return found;
+    }
+
+    // The first frequency where the response falls to half power, between grid points by a straight
+    // line on the octave scale; 0 when it never does.
+    double minus3dB (const std::vector<double>& decibels) const
+    {
+        const double target = -10.0 * std::log10 (2.0);
+        for (size_t k = 1; k < decibels.size(); ++k)
+            if (decibels[k] < target)
+                return 100.0
+                       * std::exp2 (((double) k - 1.0 + (decibels[k - 1] - target) / (decibels[k - 1] - decibels[k]))
+                                    / 24.0);
+        return 0.0;
+    }
+
+    Rig rig;
+    double sweepRate;
+};
+} // namespace
+
+TEST (Formants, theVowelAndTheVoiceSetWhereTheSoundPeaks)
+{
+    // Measured in the output: vowel 0 lifts about 300 Hz and, faintly, 2.6 kHz; vowel 1 merges its
+    // two formants into one peak near 1.3 kHz, which the voice moves 0.75 octave either way (not
+    // quite evenly: the two formants move apart). At 8 kHz the formants are held below 0.16 and 0.18
+    // of the rate.
     struct Case
     {
-        float tone, vowel, voice;
         double sampleRate;
-        double toneCoefficient, formant1, formant2, colour;
+        float vowel, voice;
+        std::vector<double> peaks;
     };
-    const double pi = juce::MathConstants<double>::pi;
     const Case cases[] {
-        { 1.0f, 0.45f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 750.0 / 48000.0), 2 * std::sin (pi * 1815.0 / 48000.0),
-          0.0 },
-        { 0.9999f, 0.0f, 0.5f, 48000.0, 1.0, 2 * std::sin (pi * 300.0 / 48000.0), 2 * std::sin (pi * 2400.0 / 48000.0),
-          0.9 },
-        { 0.0f, 1.0f, 0.5f, 48000.0, 1.0 - std::exp (-2 * pi * 220.0 / 48000.0), 2 * std::sin (pi * 1300.0 / 48000.0),
-          2 * std::sin (pi * 1100.0 / 48000.0), 1.0 },
-        { 0.5f, 1.0f, 1.0f, 8000.0, 1.0 - std::exp (-2 * pi * 220.0 * std::sqrt (85.0) / 8000.0),
-          2 * std::sin (pi * 0.16), 2 * std::sin (pi * std::min (1100.0 * std::exp2 (0.75) / 8000.0, 0.18)), 1.0 },
+        { 48000.0, 0.0f, 0.5f, { 301.0, 2633.0 } }, { 48000.0, 1.0f, 0.5f, { 1280.0 } },
+        { 48000.0, 1.0f, 1.0f, { 2210.0 } },        { 48000.0, 1.0f, 0.0f, { 749.0 } },
+        { 8000.0, 1.0f, 1.0f, { 1955.0 } },
     };
     for (const auto& c : cases)
     {
-        Rig rig (c.sampleRate);
-        rig.set ("tone", c.tone);
-        rig.set ("vowel", c.vowel);
-        rig.set ("voice", c.voice);
-        rig.play (2000);
-        EXPECT_NEAR (rig.chain().tone.coefficient.target, c.toneCoefficient, 1e-6) << c.tone;
-        EXPECT_NEAR (rig.chain().formants.formant1.target, c.formant1, 1e-6) << c.vowel;
-        EXPECT_NEAR (rig.chain().formants.formant2.target, c.formant2, 1e-6) << c.vowel;
-        EXPECT_NEAR (rig.chain().formants.colour.target, c.colour, 1e-6) << c.vowel;
+        SineSweep sweep (c.sampleRate);
+        const auto response = sweep.response ({ { "vowel", c.vowel }, { "voice", c.voice } });
+        const auto peaks = sweep.peaks (response);
+        ASSERT_EQ (peaks.size(), c.peaks.size()) << c.sampleRate << " Hz, vowel " << c.vowel << ", voice " << c.voice;
+        for (size_t k = 0; k < peaks.size(); ++k)
+            EXPECT_NEAR (peaks[k], c.peaks[k], 0.03 * c.peaks[k])
+                << c.sampleRate << " Hz, vowel " << c.vowel << ", voice " << c.voice;
     }
+
+    // The neutral vowel and voice leave the sound as it is.
+    SineSweep sweep (48000.0);
+    for (const double decibels : sweep.response ({ { "vowel", 0.45f }, { "voice", 0.5f } }))
+        ASSERT_NEAR (decibels, 0.0, 1.0e-4);
+}
+
+TEST (Tone, theToneSetsTheLowPassesHalfPowerPointAndOpensFullyAtTheTop)
+{
+    // 220 Hz at 0, 220 x 85^tone above; near the top of the band at 8 kHz the one-pole bends it upward.
+    struct Case
+    {
+        double sampleRate;
+        float tone;
+        double halfPower;
+    };
+    for (const auto& c : { Case { 48000.0, 0.0f, 220.0 }, Case { 48000.0, 0.25f, 668.0 },
+                           Case { 48000.0, 0.5f, 2028.0 }, Case { 8000.0, 0.5f, 2758.0 } })
+    {
+        SineSweep sweep (c.sampleRate);
+        const auto response = sweep.response ({ { "tone", c.tone } });
+        EXPECT_NEAR (sweep.minus3dB (response), c.halfPower, 0.02 * c.halfPower) << c.sampleRate << " " << c.tone;
+    }
+
+    SineSweep sweep (48000.0);
+    for (const double decibels : sweep.response ({ { "tone", 0.9999f } }))
+        ASSERT_NEAR (decibels, 0.0, 1.0e-4) << "open: the signal passes as it is";
 }
 
 TEST (Chain, controlChangesRampOver12Milliseconds)
@@ -170,22 +289,27 @@ TEST (Limit, theOutputNeverReachesFullScaleFromAFullScaleVoiceAndNeverExceedsIt)
 
 TEST (Tail, coversReleaseEchoRepeatsAndReverb)
 {
+    // A short note, then silence: the output must have fallen under the floor (0.000032 of the
+    // note's level) by the reported tail, and not long before. The echo's tail counts every pass at
+    // the longer side's delay and one pass more; the reverb's four seconds are about twice what its
+    // tail takes to fall under the floor.
     struct Case
     {
         const char* name;
         float release, echo, feedback, time, space;
         int echoController; // -1: none
-        double seconds;
+        double slack;       // seconds the reported tail may run past the last audible frame
     };
     const Case cases[] {
-        { "release only", 0.045f, 0.0f, 0.36f, 0.233f, 0.0f, -1, 0.05 },
-        { "with reverb", 0.045f, 0.0f, 0.36f, 0.233f, 0.5f, -1, 4.05 },
-        // 0.72 * 0.25 falls under 0.000032 after 9 repeats at 0.36: 10 passes of 0.317 s
-        { "echo", 0.045f, 0.5f, 0.36f, 0.233f, 0.0f, -1, 0.05 + 0.317 * 10 + 0.012 },
-        { "echo without feedback", 0.045f, 0.5f, 0.0f, 0.233f, 0.0f, -1, 0.05 + 0.317 + 0.012 },
-        { "echo from its controller", 0.045f, 0.0f, 0.36f, 0.233f, 0.0f, 127, 0.05 + 0.317 * 11 + 0.012 },
-        { "everything", 3.0f, 1.0f, 0.85f, 1.5f, 1.0f, -1, 3.005 + (1.5 * 1.13 + 0.05371) * 63 + 0.012 + 4 },
+        { "release only", 0.045f, 0.0f, 0.36f, 0.233f, 0.0f, -1, 0.01 },
+        { "with reverb", 0.045f, 0.0f, 0.36f, 0.233f, 0.5f, -1, 2.2 },
+        { "echo", 0.045f, 0.5f, 0.36f, 0.233f, 0.0f, -1, 0.75 },
+        { "echo without feedback", 0.045f, 0.5f, 0.0f, 0.233f, 0.0f, -1, 0.03 },
+        { "echo from its controller", 0.045f, 0.0f, 0.36f, 0.233f, 0.0f, 127, 0.8 },
+        { "everything", 3.0f, 1.0f, 0.85f, 1.5f, 1.0f, -1, 6.0 },
     };
+    constexpr double floor = 0.000032;
+    constexpr int held = 480;
     for (const auto& c : cases)
     {
         Rig rig;
@@ -196,7 +320,22 @@ TEST (Tail, coversReleaseEchoRepeatsAndReverb)
         rig.set ("space", c.space);
         if (c.echoController >= 0)
             rig.play (1, cc (12, c.echoController));
-        EXPECT_NEAR (rig.engine.tailSeconds (rig.values), c.seconds, 1e-5) << c.name;
+        const double tail = rig.engine.tailSeconds (rig.values);
+
+        const auto note = rig.play (held, on (60));
+        const double audible = floor * note.getMagnitude (0, held / 2, held / 2);
+        const int length = (int) ((tail + 1.0) * rate);
+        int lastAudible = -1;
+        for (int frame = 0; frame < length; frame += 4800)
+        {
+            const auto out = frame == 0 ? rig.play (4800, off (60)) : rig.play (4800);
+            for (int i = 0; i < 4800; ++i)
+                if (std::max (std::abs (out.getSample (0, i)), std::abs (out.getSample (1, i))) > audible)
+                    lastAudible = frame + i;
+        }
+        const double seconds = (lastAudible + 1) / rate;
+        EXPECT_LE (seconds, tail) << c.name;
+        EXPECT_GE (seconds, tail - c.slack) << c.name;
     }
 }
 
@@ -395,6 +534,9 @@ TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoi
 {
     // One engine plays blocks; a twin of its voices only sums them, and the chain is worked out here
     // one frame at a time from the engine's controls. Saturation on and off, stereo and mono.
+    // The reference is the chain's plain definition, frame by frame, written out: it proves that the
+    // chunked passes compute exactly that, not what the stages sound like (the measured responses,
+    // echo times and tails above do that).
     for (const float drive : { 0.0f, 0.6f })
         for (const int channels : { 1, 2 })
         {

@@ -90,6 +90,28 @@ TEST (NoteOff, editorAndHostCountsAreKeptApart)
     EXPECT_EQ (rig.router().hostHolds (60), 1u);
 }
 
+TEST (NoteOff, anEditorNoteOffEndsEveryEditorVoiceOfItsKeyAndChannelOnly)
+{
+    Rig rig;
+    rig.midi (on (60), 0, true);
+    rig.midi (on (60), 0, true);
+    rig.midi (on (60), 0, false);
+    rig.midi (on (60, 2), 0, true);
+    rig.midi (on (61), 0, true);
+    rig.midi (off (60), 0, true);
+    EXPECT_FALSE (rig.voices()[0].held);
+    EXPECT_FALSE (rig.voices()[1].held);
+    EXPECT_GT (rig.voices()[1].releaseStep, 0.0f);
+    EXPECT_TRUE (rig.voices()[2].held) << "the host's note of the key";
+    EXPECT_TRUE (rig.voices()[3].held) << "the editor's note on another channel";
+    EXPECT_TRUE (rig.voices()[4].held) << "the editor's next key";
+    EXPECT_EQ (rig.router().editorCount (1, 60), 0u);
+
+    rig.midi (off (60), 0, true); // nothing left to end
+    EXPECT_TRUE (rig.voices()[2].held);
+    EXPECT_EQ (rig.router().hostCount (1, 60), 1u);
+}
+
 TEST (Pedal, aNoteOffWhileThePedalIsDownSustainsUntilThePedalIsReleased)
 {
     Rig rig;
@@ -122,6 +144,30 @@ TEST (Pedal, pedalUpLeavesHeldKeysSoundingAndOtherChannelsAlone)
     EXPECT_EQ (rig.voiceFor (1, 60)->releaseStep, 0.0f);
     EXPECT_EQ (rig.voiceFor (2, 62)->releaseStep, 0.0f);
     EXPECT_TRUE (rig.router().sustained (2));
+}
+
+TEST (Pedal, aNoteOffHeedsOnlyThePedalOfItsOwnChannel)
+{
+    struct Case
+    {
+        int pedalChannel, noteChannel;
+        bool sustains;
+    };
+    for (const auto c : { Case { 1, 1, true }, Case { 2, 1, false }, Case { 1, 2, false }, Case { 16, 16, true },
+                          Case { 16, 3, false } })
+    {
+        Rig rig;
+        juce::MidiBuffer midi;
+        midi.addEvent (on (60, c.noteChannel), 0);
+        midi.addEvent (cc (64, 127, c.pedalChannel), 1);
+        midi.addEvent (off (60, c.noteChannel), 2);
+        rig.play (16, midi);
+        const auto* voice = rig.voiceFor (c.noteChannel, 60);
+        ASSERT_NE (voice, nullptr);
+        EXPECT_FALSE (voice->held);
+        EXPECT_EQ (voice->releaseStep == 0.0f, c.sustains)
+            << "pedal on " << c.pedalChannel << ", note on " << c.noteChannel;
+    }
 }
 
 TEST (ChannelModes, allNotesOffReleasesEvenWithThePedalWhileAllSoundOffSilencesAtOnce)

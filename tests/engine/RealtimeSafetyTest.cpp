@@ -1,7 +1,8 @@
-// The audio thread must never allocate, free or lock. This program replaces the global allocation
-// functions and interposes the mutex calls, and counts every one made on the test thread while a
-// guard is armed around processBlock. It is a program of its own because the replacements are
-// process-wide.
+// The audio thread must never allocate, free, lock or wait. This program replaces the global
+// allocation functions and interposes every blocking primitive of the thread library (mutexes,
+// read-write locks, spin locks, semaphores, condition variables, futex system calls and sleeps), and
+// counts every one made on the test thread while a guard is armed around processBlock. It is a
+// program of its own because the replacements are process-wide.
 
 #include "support/MidiShorthand.h"
 #include "support/ProcessorRig.h"
@@ -9,11 +10,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdarg>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
+#include <functional>
+#include <linux/futex.h>
 #include <mutex>
 #include <new>
 #include <pthread.h>
+#include <semaphore.h>
+#include <shared_mutex>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 extern "C"
 {
@@ -29,7 +40,7 @@ namespace
 thread_local bool armed = false;
 std::atomic<long> allocations { 0 };
 std::atomic<long> frees { 0 };
-std::atomic<long> locks { 0 };
+std::atomic<long> waits { 0 }; // locks taken or tried, waits and sleeps
 
 inline void countAllocation() noexcept
 {
@@ -57,28 +68,35 @@ void release (void* p) noexcept
     __libc_free (p);
 }
 
-using LockFunction = int (*) (pthread_mutex_t*);
-LockFunction nextLock = nullptr;
-LockFunction nextTryLock = nullptr;
-
-LockFunction resolve (const char* name)
+inline void countWait() noexcept
 {
-    return reinterpret_cast<LockFunction> (dlsym (RTLD_NEXT, name));
+    if (armed)
+        waits.fetch_add (1, std::memory_order_relaxed);
+}
+
+// The thread library's own entry point behind an interposed one, looked up once. Condition
+// variables have an older ABI beside the current one, so theirs are asked for by version.
+template <typename Function> Function next (Function& slot, const char* name, const char* version = nullptr)
+{
+    if (slot == nullptr)
+        slot = reinterpret_cast<Function> (version != nullptr ? dlvsym (RTLD_NEXT, name, version)
+                                                              : dlsym (RTLD_NEXT, name));
+    return slot;
 }
 
 // Counts made while the guard is armed: what processBlock did.
 struct Counts
 {
-    long allocations = 0, frees = 0, locks = 0;
+    long allocations = 0, frees = 0, waits = 0;
 };
 
 template <typename Body> Counts guarded (Body&& body)
 {
-    const long a = allocations.load(), f = frees.load(), l = locks.load();
+    const long a = allocations.load(), f = frees.load(), w = waits.load();
     armed = true;
     body();
     armed = false;
-    return { allocations.load() - a, frees.load() - f, locks.load() - l };
+    return { allocations.load() - a, frees.load() - f, waits.load() - w };
 }
 } // namespace
 
@@ -206,23 +224,59 @@ extern "C"
         *out = __libc_memalign (alignment, size);
         return *out != nullptr ? 0 : ENOMEM;
     }
+}
 
-    int pthread_mutex_lock (pthread_mutex_t* mutex)
-    {
-        if (nextLock == nullptr)
-            nextLock = resolve ("pthread_mutex_lock");
-        if (armed)
-            locks.fetch_add (1, std::memory_order_relaxed);
-        return nextLock (mutex);
+// Each blocking primitive counts once per call and forwards to the library's own.
+#define BIRDS_COUNTED_WAIT_OF_VERSION(name, version, parameters, arguments)                                            \
+    extern "C" int name parameters                                                                                     \
+    {                                                                                                                  \
+        static int (*following) parameters = nullptr;                                                                  \
+        countWait();                                                                                                   \
+        return next (following, #name, version) arguments;                                                             \
     }
-    int pthread_mutex_trylock (pthread_mutex_t* mutex)
-    {
-        if (nextTryLock == nullptr)
-            nextTryLock = resolve ("pthread_mutex_trylock");
-        if (armed)
-            locks.fetch_add (1, std::memory_order_relaxed);
-        return nextTryLock (mutex);
-    }
+#define BIRDS_COUNTED_WAIT(name, parameters, arguments)                                                                \
+    BIRDS_COUNTED_WAIT_OF_VERSION (name, nullptr, parameters, arguments)
+
+BIRDS_COUNTED_WAIT (pthread_mutex_lock, (pthread_mutex_t * m), (m))
+BIRDS_COUNTED_WAIT (pthread_mutex_trylock, (pthread_mutex_t * m), (m))
+BIRDS_COUNTED_WAIT (pthread_mutex_timedlock, (pthread_mutex_t * m, const timespec* t), (m, t))
+BIRDS_COUNTED_WAIT (pthread_mutex_clocklock, (pthread_mutex_t * m, clockid_t c, const timespec* t), (m, c, t))
+BIRDS_COUNTED_WAIT (pthread_rwlock_rdlock, (pthread_rwlock_t * l), (l))
+BIRDS_COUNTED_WAIT (pthread_rwlock_wrlock, (pthread_rwlock_t * l), (l))
+BIRDS_COUNTED_WAIT (pthread_rwlock_tryrdlock, (pthread_rwlock_t * l), (l))
+BIRDS_COUNTED_WAIT (pthread_rwlock_trywrlock, (pthread_rwlock_t * l), (l))
+BIRDS_COUNTED_WAIT (pthread_rwlock_timedrdlock, (pthread_rwlock_t * l, const timespec* t), (l, t))
+BIRDS_COUNTED_WAIT (pthread_rwlock_timedwrlock, (pthread_rwlock_t * l, const timespec* t), (l, t))
+BIRDS_COUNTED_WAIT (pthread_rwlock_clockrdlock, (pthread_rwlock_t * l, clockid_t c, const timespec* t), (l, c, t))
+BIRDS_COUNTED_WAIT (pthread_rwlock_clockwrlock, (pthread_rwlock_t * l, clockid_t c, const timespec* t), (l, c, t))
+BIRDS_COUNTED_WAIT (pthread_spin_lock, (pthread_spinlock_t * l), (l))
+BIRDS_COUNTED_WAIT (pthread_spin_trylock, (pthread_spinlock_t * l), (l))
+BIRDS_COUNTED_WAIT (sem_wait, (sem_t * s), (s))
+BIRDS_COUNTED_WAIT (sem_trywait, (sem_t * s), (s))
+BIRDS_COUNTED_WAIT (sem_timedwait, (sem_t * s, const timespec* t), (s, t))
+BIRDS_COUNTED_WAIT (sem_clockwait, (sem_t * s, clockid_t c, const timespec* t), (s, c, t))
+BIRDS_COUNTED_WAIT_OF_VERSION (pthread_cond_wait, "GLIBC_2.3.2", (pthread_cond_t * v, pthread_mutex_t* m), (v, m))
+BIRDS_COUNTED_WAIT_OF_VERSION (pthread_cond_timedwait, "GLIBC_2.3.2",
+                               (pthread_cond_t * v, pthread_mutex_t* m, const timespec* t), (v, m, t))
+BIRDS_COUNTED_WAIT (pthread_cond_clockwait, (pthread_cond_t * v, pthread_mutex_t* m, clockid_t c, const timespec* t),
+                    (v, m, c, t))
+BIRDS_COUNTED_WAIT (nanosleep, (const timespec* t, timespec* left), (t, left))
+BIRDS_COUNTED_WAIT (clock_nanosleep, (clockid_t c, int flags, const timespec* t, timespec* left), (c, flags, t, left))
+BIRDS_COUNTED_WAIT (usleep, (useconds_t u), (u))
+
+// Futex calls made through syscall(), as the C++ library's atomic waits and semaphores make them.
+extern "C" long syscall (long number, ...)
+{
+    static long (*following) (long, ...) = nullptr;
+    va_list list;
+    va_start (list, number);
+    long a[6];
+    for (auto& argument : a)
+        argument = va_arg (list, long);
+    va_end (list);
+    if (number == SYS_futex)
+        countWait();
+    return next (following, "syscall") (number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 
 namespace
@@ -242,7 +296,7 @@ struct Processing
         const auto counts = guarded ([&] { rig.processor.processBlock (out, midi); });
         total.allocations += counts.allocations;
         total.frees += counts.frees;
-        total.locks += counts.locks;
+        total.waits += counts.waits;
         midi.clear();
     }
 };
@@ -356,19 +410,120 @@ TEST (RealtimeSafety, theGuardCountsAllocationsFreesAndLocksMadeWhileArmed)
     });
     EXPECT_EQ (counts.allocations, 2);
     EXPECT_EQ (counts.frees, 2);
-    EXPECT_EQ (counts.locks, 2);
+    EXPECT_EQ (counts.waits, 2);
 
     const auto quiet = guarded ([] {});
-    EXPECT_EQ (quiet.allocations + quiet.frees + quiet.locks, 0);
+    EXPECT_EQ (quiet.allocations + quiet.frees + quiet.waits, 0);
 }
 
-TEST (RealtimeSafety, processBlockNeverAllocatesFreesOrLocksOnAnyPath)
+TEST (RealtimeSafety, theGuardCountsEveryBlockingPrimitiveEachTimeItIsTaken)
+{
+    // Each primitive is taken once, where it cannot block: free locks, a semaphore with a count, waits
+    // whose deadline has passed, a futex word that is not the awaited value.
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_rwlock_t rwlock = PTHREAD_RWLOCK_INITIALIZER;
+    pthread_spinlock_t spin;
+    pthread_spin_init (&spin, PTHREAD_PROCESS_PRIVATE);
+    sem_t semaphore;
+    sem_init (&semaphore, 0, 100);
+    pthread_cond_t condition = PTHREAD_COND_INITIALIZER;
+    std::shared_mutex shared;
+    std::mutex plain;
+    std::unique_lock<std::mutex> plainHeld (plain, std::defer_lock);
+    std::condition_variable variable;
+    const timespec past { 0, 0 }, instant { 0, 1 };
+    int futexWord = 0;
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> take;
+        std::function<void()> after = [] {};
+        std::function<void()> before = [] {};
+    };
+    auto unlockMutex = [&] { pthread_mutex_unlock (&mutex); };
+    auto unlockRw = [&] { pthread_rwlock_unlock (&rwlock); };
+    auto lockMutex = [&] { pthread_mutex_lock (&mutex); };
+    const Row rows[] {
+        { "pthread_mutex_lock", [&] { pthread_mutex_lock (&mutex); }, unlockMutex },
+        { "pthread_mutex_trylock", [&] { pthread_mutex_trylock (&mutex); }, unlockMutex },
+        { "pthread_mutex_timedlock", [&] { pthread_mutex_timedlock (&mutex, &past); }, unlockMutex },
+        { "pthread_mutex_clocklock", [&] { pthread_mutex_clocklock (&mutex, CLOCK_MONOTONIC, &past); }, unlockMutex },
+        { "pthread_rwlock_rdlock", [&] { pthread_rwlock_rdlock (&rwlock); }, unlockRw },
+        { "pthread_rwlock_wrlock", [&] { pthread_rwlock_wrlock (&rwlock); }, unlockRw },
+        { "pthread_rwlock_tryrdlock", [&] { pthread_rwlock_tryrdlock (&rwlock); }, unlockRw },
+        { "pthread_rwlock_trywrlock", [&] { pthread_rwlock_trywrlock (&rwlock); }, unlockRw },
+        { "pthread_rwlock_timedrdlock", [&] { pthread_rwlock_timedrdlock (&rwlock, &past); }, unlockRw },
+        { "pthread_rwlock_timedwrlock", [&] { pthread_rwlock_timedwrlock (&rwlock, &past); }, unlockRw },
+        { "pthread_rwlock_clockrdlock", [&] { pthread_rwlock_clockrdlock (&rwlock, CLOCK_MONOTONIC, &past); },
+          unlockRw },
+        { "pthread_rwlock_clockwrlock", [&] { pthread_rwlock_clockwrlock (&rwlock, CLOCK_MONOTONIC, &past); },
+          unlockRw },
+        { "pthread_spin_lock", [&] { pthread_spin_lock (&spin); }, [&] { pthread_spin_unlock (&spin); } },
+        { "pthread_spin_trylock", [&] { pthread_spin_trylock (&spin); }, [&] { pthread_spin_unlock (&spin); } },
+        { "sem_wait", [&] { sem_wait (&semaphore); } },
+        { "sem_trywait", [&] { sem_trywait (&semaphore); } },
+        { "sem_timedwait", [&] { sem_timedwait (&semaphore, &past); } },
+        { "sem_clockwait", [&] { sem_clockwait (&semaphore, CLOCK_MONOTONIC, &past); } },
+        { "pthread_cond_timedwait", [&] { pthread_cond_timedwait (&condition, &mutex, &past); }, unlockMutex,
+          lockMutex },
+        { "pthread_cond_clockwait", [&] { pthread_cond_clockwait (&condition, &mutex, CLOCK_MONOTONIC, &past); },
+          unlockMutex, lockMutex },
+        { "futex wait through syscall",
+          [&] { syscall (SYS_futex, &futexWord, FUTEX_WAIT_PRIVATE, 1, nullptr, nullptr, 0); } },
+        { "futex wake through syscall",
+          [&] { syscall (SYS_futex, &futexWord, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); } },
+        { "nanosleep", [&] { nanosleep (&instant, nullptr); } },
+        { "clock_nanosleep", [&] { clock_nanosleep (CLOCK_MONOTONIC, 0, &instant, nullptr); } },
+        { "usleep", [] { usleep (1); } },
+        { "std::shared_mutex::lock_shared", [&] { shared.lock_shared(); }, [&] { shared.unlock_shared(); } },
+        { "std::shared_mutex::lock", [&] { shared.lock(); }, [&] { shared.unlock(); } },
+        { "std::condition_variable::wait_for", [&] { variable.wait_for (plainHeld, std::chrono::nanoseconds (0)); },
+          [&] { plainHeld.unlock(); }, [&] { plainHeld.lock(); } },
+        { "std::this_thread::sleep_for", [] { std::this_thread::sleep_for (std::chrono::nanoseconds (1)); } },
+    };
+    for (const auto& row : rows)
+    {
+        row.before();
+        const auto counts = guarded (row.take);
+        row.after();
+        EXPECT_EQ (counts.waits, 1) << row.name;
+        EXPECT_EQ (counts.allocations, 0) << row.name;
+    }
+
+    // A wait on a condition variable that another thread signals: each time round counts.
+    bool ready = false;
+    int rounds = 0;
+    pthread_mutex_lock (&mutex);
+    std::thread signaller ([&] {
+        pthread_mutex_lock (&mutex);
+        ready = true;
+        pthread_cond_signal (&condition);
+        pthread_mutex_unlock (&mutex);
+    });
+    const auto counts = guarded ([&] {
+        while (! ready)
+        {
+            ++rounds;
+            pthread_cond_wait (&condition, &mutex);
+        }
+    });
+    pthread_mutex_unlock (&mutex);
+    signaller.join();
+    EXPECT_GE (rounds, 1);
+    EXPECT_EQ (counts.waits, rounds) << "pthread_cond_wait";
+
+    sem_destroy (&semaphore);
+    pthread_spin_destroy (&spin);
+}
+
+TEST (RealtimeSafety, processBlockNeverAllocatesFreesLocksOrWaitsOnAnyPath)
 {
     for (const int channels : { 2, 1 })
     {
         const auto counts = driveEverything (channels);
         EXPECT_EQ (counts.allocations, 0) << channels << " channels";
         EXPECT_EQ (counts.frees, 0) << channels << " channels";
-        EXPECT_EQ (counts.locks, 0) << channels << " channels";
+        EXPECT_EQ (counts.waits, 0) << channels << " channels";
     }
 }

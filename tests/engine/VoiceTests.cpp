@@ -192,6 +192,24 @@ TEST (Stealing, aThirteenthNoteStealsTheVoiceStartedFirstEvenIfAnotherIsReleasin
     EXPECT_EQ (rig.engine.notesStarted(), 13u);
 }
 
+TEST (Stealing, onceTheFirstVoiceWasStolenTheNextStealTakesTheOldestWhereverItSits)
+{
+    // After one steal the first voice holds the newest note, so the oldest is in the second slot:
+    // each further note must take the oldest voice, never the same slot again.
+    Rig rig;
+    juce::MidiBuffer midi;
+    for (int k = 0; k < 14; ++k)
+        midi.addEvent (on (50 + k), k);
+    rig.play (64, midi);
+    ASSERT_EQ (rig.busy(), 12);
+    for (int note = 50; note < 52; ++note)
+        EXPECT_EQ (rig.voiceFor (1, note), nullptr) << note << " was among the oldest";
+    for (int note = 52; note < 64; ++note)
+        EXPECT_NE (rig.voiceFor (1, note), nullptr) << note;
+    EXPECT_EQ (rig.voices()[0].note, 62);
+    EXPECT_EQ (rig.voices()[1].note, 63);
+}
+
 TEST (Stealing, theStolenVoicesLastSampleDecaysAsAResidual)
 {
     Rig rig;

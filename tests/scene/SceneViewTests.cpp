@@ -141,14 +141,17 @@ TEST (SceneHabitat, everyPlanLivesInItsHabitat)
 
 TEST (SceneHabitat, theSceneHashIsFixed)
 {
-    EXPECT_EQ (birds3d::sceneHash (0), 0.0f);
-    const float h = birds3d::sceneHash (300);
-    EXPECT_GE (h, 0.0f);
-    EXPECT_LT (h, 1.0f);
-    // x = 300 through the xor-shift-multiply rounds, top 24 bits.
-    std::uint32_t x = 300;
-    x ^= x >> 16, x *= 0x7feb352du, x ^= x >> 15, x *= 0x846ca68bu, x ^= x >> 16;
-    EXPECT_EQ (h, static_cast<float> (x >> 8) / 16777216.0f);
+    // Known answers: the landscape is drawn from these, so it must come out the same on every run,
+    // including for the numbers that wrap below zero (n - 113 for small n).
+    struct Case
+    {
+        std::uint32_t n;
+        float value;
+    };
+    for (const Case c : { Case { 0, 0.0f }, Case { 1, 0.40834903717041016f }, Case { 2, 0.8166981339454651f },
+                          Case { 300, 0.23514693975448608f }, Case { 715, 0.018258988857269287f },
+                          Case { 0xffffff8fu, 0.32276248931884766f }, Case { 0xffffffffu, 0.4039384126663208f } })
+        EXPECT_EQ (birds3d::sceneHash (c.n), c.value) << c.n;
 }
 
 TEST (SceneRenderSize, theBirdIsRenderedAtMost920By650AndAtMost1Point4TimesTheView)
@@ -218,6 +221,36 @@ TEST (SceneRasteriser, atEqualDepthTheEarlierTriangleStaysAndANearerOneWins)
     Raster nearer (100, 100);
     birds3d::rasterise (mesh, {}, straightOn, nearer.target());
     EXPECT_EQ (nearer.at (50, 50), litFacingViewer (0x0000ff));
+}
+
+TEST (SceneRasteriser, depthIsInterpolatedAcrossEachTriangleSoCrossingTrianglesEachShowWhereTheyAreNearer)
+{
+    // Two triangles over the same square of the screen, one tilted towards the viewer on the left,
+    // the other on the right: they cross along x = 0, and each must win on its own near side,
+    // whichever is drawn first.
+    const unsigned red = 0xff0000, green = 0x00ff00;
+    for (const bool redFirst : { true, false })
+    {
+        birds3d::Mesh mesh;
+        auto tilted = [&] (float slope, unsigned colour) {
+            mesh.tri ({ -2, -2, 2 * slope }, { 2, -2, -2 * slope }, { 0, 2, 0 }, colour);
+        };
+        tilted (redFirst ? 0.25f : -0.25f, redFirst ? red : green);
+        tilted (redFirst ? -0.25f : 0.25f, redFirst ? green : red);
+        Raster raster (100, 100);
+        birds3d::rasterise (mesh, {}, straightOn, raster.target());
+        for (const int x : { 35, 40, 45 })
+        {
+            EXPECT_GT (raster.at (x, 60) & 0xff0000u, 0u) << "left of the crossing: red, at " << x << " " << redFirst;
+            EXPECT_EQ (raster.at (x, 60) & 0x00ff00u, 0u) << x << " " << redFirst;
+        }
+        for (const int x : { 55, 60, 65 })
+        {
+            EXPECT_GT (raster.at (x, 60) & 0x00ff00u, 0u)
+                << "right of the crossing: green, at " << x << " " << redFirst;
+            EXPECT_EQ (raster.at (x, 60) & 0xff0000u, 0u) << x << " " << redFirst;
+        }
+    }
 }
 
 TEST (SceneRasteriser, bothWindingsAreDrawnAlikeAndOnlyPixelCentresInsideCount)

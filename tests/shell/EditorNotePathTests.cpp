@@ -24,6 +24,33 @@ TEST (EditorEvents, theKeyboardStateFeedsTheQueue)
     EXPECT_FALSE (voice->held);
 }
 
+TEST (EditorEvents, aKeyPlayedByBothTheKeyboardAndThePadEndsWithItsFirstNoteOff)
+{
+    // Both play on the editor's channel through the one keyboard state, which passes on a note-off
+    // only for a key it holds: the first release is the only one the engine hears.
+    ProcessorRig rig;
+    auto& keys = rig.processor.getKeyboardState();
+    keys.noteOn (BirdsProcessor::editorChannel, 64, 0.5f); // the on-screen keyboard
+    keys.noteOn (BirdsProcessor::editorChannel, 64, 0.7f); // the pad
+    rig.play (16);
+    int sounding = 0;
+    for (const auto& voice : rig.processor.getEngine().getVoices().voices())
+        sounding += voice.recording != nullptr && voice.note == 64 && voice.held ? 1 : 0;
+    ASSERT_EQ (sounding, 2);
+
+    keys.noteOff (BirdsProcessor::editorChannel, 64, 0.0f);
+    keys.noteOff (BirdsProcessor::editorChannel, 64, 0.0f);
+    rig.play (16);
+    for (const auto& voice : rig.processor.getEngine().getVoices().voices())
+        if (voice.recording != nullptr)
+        {
+            EXPECT_FALSE (voice.held) << "voice " << voice.serial;
+            EXPECT_GT (voice.releaseStep, 0.0f) << "voice " << voice.serial;
+        }
+    rig.play (4800);
+    EXPECT_EQ (rig.processor.activity.load(), 0.0f);
+}
+
 TEST (EditorEvents, theListenButtonPlaysTheRecordingAtItsOwnPitchOnChannel16)
 {
     ProcessorRig rig;

@@ -171,12 +171,33 @@ TEST (ShellSpecies, aBankWithoutTheToucanDefaultsToItsFirstRecording)
 
 TEST (ShellLifetime, manyProcessorsCanBeMadeAndDestroyedInAnyOrder)
 {
+    // Each processor's keyboard plays its own engine and no other, before and after the other
+    // processor is gone, whichever of the two goes first.
     const juce::TemporaryFile languageFile (".txt");
     auto bank = twoBirds();
-    auto first = std::make_unique<BirdsProcessor> (languageFile.getFile(), bank);
-    auto second = std::make_unique<BirdsProcessor> (languageFile.getFile(), bank);
-    first.reset();
-    second->getKeyboardState().noteOn (1, 60, 0.5f); // the listener of a destroyed processor must be gone
-    second.reset();
-    SUCCEED();
+    auto pending = [] (const BirdsProcessor& p) { return p.getEngine().getEditorQueue().pending(); };
+    for (const bool olderGoesFirst : { true, false })
+    {
+        auto older = std::make_unique<BirdsProcessor> (languageFile.getFile(), bank);
+        auto newer = std::make_unique<BirdsProcessor> (languageFile.getFile(), bank);
+        older->prepareToPlay (48000.0, 64);
+        newer->prepareToPlay (48000.0, 64);
+        older->getKeyboardState().noteOn (1, 60, 0.5f);
+        newer->getKeyboardState().noteOn (1, 62, 0.5f);
+        EXPECT_EQ (pending (*older), 1) << olderGoesFirst;
+        EXPECT_EQ (pending (*newer), 1) << olderGoesFirst;
+
+        auto& gone = olderGoesFirst ? older : newer;
+        auto& kept = olderGoesFirst ? newer : older;
+        gone.reset();
+        kept->getKeyboardState().noteOn (1, 64, 0.5f);
+        EXPECT_EQ (pending (*kept), 2) << olderGoesFirst;
+
+        juce::AudioBuffer<float> out (2, 64);
+        juce::MidiBuffer midi;
+        kept->processBlock (out, midi);
+        EXPECT_EQ (kept->notesStarted.load(), 2u) << olderGoesFirst;
+        EXPECT_GT (out.getMagnitude (0, 0, 64), 0.0f) << olderGoesFirst;
+        kept.reset();
+    }
 }

@@ -59,10 +59,16 @@ TEST_F (HostileHost, aParameterSetToNanByTheHostPlaysAsItsDefaultAndTheOutputSta
 {
     auto processor = makeProcessor();
     processor->prepareToPlay (48000.0, 128);
-    for (auto* parameter : processor->getParameters())
-        parameter->setValue (std::numeric_limits<float>::quiet_NaN());
+    setDistinctValues (*processor); // so that a row keeping its last number shows
+    EXPECT_GT (playNote (*processor), 0.0f);
+    for (auto* parameter : processor->getParameters()) // as the VST3 wrapper hands a host's value on
+        parameter->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
 
     EXPECT_GE (playNote (*processor), 0.0f);
+    const auto& controls = processor->getEngine().getControls();
+    for (size_t row = 0; row < BirdsProcessor::definitions.size(); ++row)
+        EXPECT_EQ (controls.effective ((int) row), BirdsProcessor::definitions[row].defaultValue)
+            << BirdsProcessor::definitions[row].id;
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     EXPECT_GT (state.getSize(), 0u);

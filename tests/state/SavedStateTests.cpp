@@ -95,12 +95,28 @@ TEST_F (SavedState, savingWithAnEmptyBankWritesNoBird)
 
 TEST_F (SavedState, theBirdIsRestoredByIdentityWhenTheBankOrderChanged)
 {
-    auto processor = makeProcessor (threeBirds ({ "pavo-cristatus", "turdus-migratorius", "ramphastos-toco" }));
-    juce::StringPairArray attributes;
-    attributes.set ("birdID", "ramphastos-toco");
-    restore (*processor, handMadeState ("ZorvelBirds", attributes, { { "species", 0.0 }, { "gain", 0.5 } }));
-    EXPECT_EQ (valueOf (*processor, "species"), 2.0f);
-    EXPECT_EQ (valueOf (*processor, "gain"), 0.5f);
+    // The saved index always names another bird; the first place of the bank counts as well.
+    struct Case
+    {
+        std::vector<juce::String> bank;
+        double savedIndex;
+        float restoredIndex;
+    };
+    const Case cases[] {
+        { { "pavo-cristatus", "turdus-migratorius", "ramphastos-toco" }, 0.0, 2.0f },
+        { { "ramphastos-toco", "pavo-cristatus", "turdus-migratorius" }, 2.0, 0.0f },
+        { { "pavo-cristatus", "ramphastos-toco", "turdus-migratorius" }, 0.0, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        auto processor = makeProcessor (threeBirds (c.bank));
+        juce::StringPairArray attributes;
+        attributes.set ("birdID", "ramphastos-toco");
+        restore (*processor,
+                 handMadeState ("ZorvelBirds", attributes, { { "species", c.savedIndex }, { "gain", 0.5 } }));
+        EXPECT_EQ (valueOf (*processor, "species"), c.restoredIndex) << c.bank[0];
+        EXPECT_EQ (valueOf (*processor, "gain"), 0.5f);
+    }
 }
 
 TEST_F (SavedState, anUnknownBirdKeepsTheSavedIndex)

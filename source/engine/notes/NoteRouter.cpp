@@ -54,6 +54,22 @@ bool NoteRouter::midiEvent (const juce::MidiMessage& message, int species, bool 
 
         if (count == 0)
             return false;
+        if (fromEditor)
+        {
+            // The on-screen keyboard and the pad can both hold one key on one channel, and the
+            // keyboard state passes on a single note-off for the two: it ends every editor voice
+            // of the key.
+            count = 0;
+            for (auto& voice : voices.voices())
+                if (voice.recording != nullptr && voice.held && voice.channel == channel && voice.note == note
+                    && voice.fromEditor)
+                {
+                    voice.held = false;
+                    if (! sustain[ch])
+                        voices.release (voice, releaseSeconds);
+                }
+            return false;
+        }
         // Only when every outstanding note-on still has its voice does this note-off end one (the
         // oldest); if one was stolen, the earlier note-offs are absorbed and the last one ends it.
         Voice* oldest = nullptr;
@@ -72,7 +88,7 @@ bool NoteRouter::midiEvent (const juce::MidiMessage& message, int species, bool 
             if (! sustain[ch])
                 voices.release (*oldest, releaseSeconds);
         }
-        if (--count == 0 && ! fromEditor)
+        if (--count == 0)
             hostNotes[(size_t) note].fetch_and ((std::uint16_t) ~bit);
         return false;
     }

@@ -10,7 +10,8 @@
 namespace birdsEngine
 {
 // What MIDI does to the voices and the controls: note counts kept apart for host and editor notes
-// (so that a note-off ends only a note of its own source), the sustain pedal, the channel modes,
+// (so that a note-off ends only a note of its own source; a host note-off ends one note-on, an editor
+// note-off every editor voice of its key), the sustain pedal, the channel modes,
 // the pitch wheel and the controllers that stand in for parameters.
 //
 // Threads: the audio thread, except hostHolds, which the message thread reads to mirror the
