@@ -123,6 +123,18 @@ void ours (benchmark::State& state, Case which)
     addFrames (state, (double) state.iterations());
 }
 
+// Our reverb's settings at the space of setEffects.
+juce::Reverb::Parameters reverbSettings()
+{
+    juce::Reverb::Parameters settings;
+    settings.roomSize = 0.55f;
+    settings.damping = 0.52f;
+    settings.wetLevel = 0.24f * 0.6f;
+    settings.dryLevel = 0.5f;
+    settings.width = 0.9f;
+    return settings;
+}
+
 // The framework's stages for the work of our chain at the settings of setEffects, stereo.
 class FrameworkChain
 {
@@ -143,13 +155,7 @@ public:
         formant2.setCutoffFrequency (2100.0f);
         tone.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
         tone.setCutoffFrequency (4000.0f);
-        juce::dsp::Reverb::Parameters settings;
-        settings.roomSize = 0.55f;
-        settings.damping = 0.52f;
-        settings.wetLevel = 0.24f * 0.6f;
-        settings.dryLevel = 0.5f;
-        settings.width = 0.9f;
-        reverb.setParameters (settings);
+        reverb.setParameters (reverbSettings());
         gain.setGainLinear (0.8f);
     }
 
@@ -216,13 +222,7 @@ void peerWith (benchmark::State& state, Case which, bool stages)
 
     juce::Reverb reverb;
     reverb.setSampleRate (rate);
-    juce::Reverb::Parameters settings;
-    settings.roomSize = 0.55f;
-    settings.damping = 0.52f;
-    settings.wetLevel = 0.24f * 0.6f;
-    settings.dryLevel = 0.5f;
-    settings.width = 0.9f;
-    reverb.setParameters (settings);
+    reverb.setParameters (reverbSettings());
     FrameworkChain chain;
     chain.prepare();
 
