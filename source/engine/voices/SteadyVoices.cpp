@@ -184,8 +184,55 @@ void renderSteadyPairs (Voice* const* group, const double* pitchBends, const dou
         group[k]->lastOutput = out[k];
 }
 
-// 4 * Q steady voices, four to a register (AVX2): lane by lane the arithmetic of renderSteadyPairs.
-// Each voice's two frames around its position come in one 64-bit load.
+// Four steady voices in the lanes of AVX2 registers.
+struct Quad
+{
+    __m256d position, advance, seam, loopEnd;
+    __m256i base; // each recording's first frame
+    __m128 velocity;
+};
+
+// One frame of a quad: each lane's output, the positions moved on. Lane by lane the arithmetic of
+// renderSteadyPairs; each voice's two frames around its position come in one 64-bit load.
+template <bool modulated>
+__attribute__ ((target ("avx2"), always_inline)) inline __m128 quadFrame (Quad& v, const Lane* lanes,
+                                                                          double modulation) noexcept
+{
+    alignas (32) double at[4];
+    const __m128i whole = _mm256_cvttpd_epi32 (v.position);
+    const __m256d fraction = _mm256_sub_pd (v.position, _mm256_cvtepi32_pd (whole));
+    alignas (32) const double* from[4]; // [h0 n0 h1 n1], [h2 n2 h3 n3]
+    _mm256_store_si256 ((__m256i*) from,
+                        _mm256_add_epi64 (v.base, _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (whole), 2)));
+    const __m128 low = _mm_castpd_ps (_mm_loadh_pd (_mm_load_sd (from[0]), from[1]));
+    const __m128 high = _mm_castpd_ps (_mm_loadh_pd (_mm_load_sd (from[2]), from[3]));
+    const __m128 here = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+    const __m128 next = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+    const __m256d read = _mm256_add_pd (_mm256_cvtps_pd (here),
+                                        _mm256_mul_pd (_mm256_cvtps_pd (_mm_sub_ps (next, here)), fraction));
+    __m128 s = _mm256_cvtpd_ps (read);
+
+    if (_mm256_movemask_pd (_mm256_cmp_pd (v.position, v.seam, _CMP_GE_OQ)) != 0)
+    {
+        alignas (16) float readings[4];
+        _mm256_store_pd (at, v.position);
+        _mm_store_ps (readings, s);
+        crossfadeLanes<4> (lanes, at, readings);
+        s = _mm_load_ps (readings);
+    }
+
+    v.position = _mm256_add_pd (v.position,
+                                modulated ? _mm256_mul_pd (v.advance, _mm256_set1_pd (modulation)) : v.advance);
+    if (_mm256_movemask_pd (_mm256_cmp_pd (v.position, v.loopEnd, _CMP_GE_OQ)) != 0)
+    {
+        _mm256_store_pd (at, v.position);
+        wrapLanes<4> (lanes, at);
+        v.position = _mm256_load_pd (at);
+    }
+    return _mm_mul_ps (s, v.velocity);
+}
+
+// 4 * Q steady voices, four to a register (AVX2).
 template <int Q, bool modulated>
 __attribute__ ((target ("avx2"))) void renderSteadyQuads (Voice* const* group, const double* pitchBends,
                                                           const double* pitchModulation, float* sum,
@@ -212,70 +259,56 @@ __attribute__ ((target ("avx2"))) void renderSteadyQuads (Voice* const* group, c
         velocities[k] = voice.velocity;
         out[k] = voice.lastOutput;
     }
-    __m256d position[Q], advance[Q], seam[Q], loopEnd[Q];
-    __m256i base[Q];
-    __m128 velocity[Q];
+    Quad quads[Q];
     for (int q = 0; q < Q; ++q)
     {
-        position[q] = _mm256_load_pd (at + 4 * q);
-        advance[q] = _mm256_load_pd (steps + 4 * q);
-        seam[q] = _mm256_load_pd (seams + 4 * q);
-        loopEnd[q] = _mm256_load_pd (ends + 4 * q);
-        base[q] = _mm256_load_si256 ((const __m256i*) (address + 4 * q));
-        velocity[q] = _mm_load_ps (velocities + 4 * q);
+        quads[q].position = _mm256_load_pd (at + 4 * q);
+        quads[q].advance = _mm256_load_pd (steps + 4 * q);
+        quads[q].seam = _mm256_load_pd (seams + 4 * q);
+        quads[q].loopEnd = _mm256_load_pd (ends + 4 * q);
+        quads[q].base = _mm256_load_si256 ((const __m256i*) (address + 4 * q));
+        quads[q].velocity = _mm_load_ps (velocities + 4 * q);
     }
 
-    for (int j = 0; j < frames; ++j)
+    // Four frames at a time: each quad's four frames are turned into four voices' frames, so that
+    // the sum takes them in voice order with one addition for the four frames.
+    int j = 0;
+    for (; j + 4 <= frames; j += 4)
     {
-        __m128 total = _mm_set_ss (sum[j]);
-        const __m256d modulation = _mm256_set1_pd (pitchModulation[j]);
+        __m128 total = _mm_loadu_ps (sum + j);
         for (int q = 0; q < Q; ++q)
         {
-            const int k = 4 * q;
-            const __m128i whole = _mm256_cvttpd_epi32 (position[q]);
-            const __m256d fraction = _mm256_sub_pd (position[q], _mm256_cvtepi32_pd (whole));
-            // Each lane's frame and the next in one 64-bit load: [h0 n0 h1 n1], [h2 n2 h3 n3].
-            alignas (32) const double* from[4];
-            _mm256_store_si256 ((__m256i*) from,
-                                _mm256_add_epi64 (base[q], _mm256_slli_epi64 (_mm256_cvtepi32_epi64 (whole), 2)));
-            const __m128 low = _mm_castpd_ps (_mm_loadh_pd (_mm_load_sd (from[0]), from[1]));
-            const __m128 high = _mm_castpd_ps (_mm_loadh_pd (_mm_load_sd (from[2]), from[3]));
-            const __m128 here = _mm_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
-            const __m128 next = _mm_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
-            const __m256d read = _mm256_add_pd (_mm256_cvtps_pd (here),
-                                                _mm256_mul_pd (_mm256_cvtps_pd (_mm_sub_ps (next, here)), fraction));
-            __m128 s = _mm256_cvtpd_ps (read);
-
-            if (_mm256_movemask_pd (_mm256_cmp_pd (position[q], seam[q], _CMP_GE_OQ)) != 0)
-            {
-                alignas (16) float readings[4];
-                _mm256_store_pd (at, position[q]);
-                _mm_store_ps (readings, s);
-                crossfadeLanes<4> (lanes + k, at, readings);
-                s = _mm_load_ps (readings);
-            }
-
-            const __m128 voiced = _mm_mul_ps (s, velocity[q]);
+            Quad& v = quads[q];
+            const Lane* l = lanes + 4 * q;
+            __m128 v0 = quadFrame<modulated> (v, l, pitchModulation[j]);
+            __m128 v1 = quadFrame<modulated> (v, l, pitchModulation[j + 1]);
+            __m128 v2 = quadFrame<modulated> (v, l, pitchModulation[j + 2]);
+            __m128 v3 = quadFrame<modulated> (v, l, pitchModulation[j + 3]);
+            if (j + 4 == frames)
+                _mm_storeu_ps (out + 4 * q, v3);
+            _MM_TRANSPOSE4_PS (v0, v1, v2, v3);
+            total = _mm_add_ps (_mm_add_ps (_mm_add_ps (_mm_add_ps (total, v0), v1), v2), v3);
+        }
+        _mm_storeu_ps (sum + j, total);
+    }
+    for (; j < frames; ++j)
+    {
+        __m128 total = _mm_set_ss (sum[j]);
+        for (int q = 0; q < Q; ++q)
+        {
+            const __m128 voiced = quadFrame<modulated> (quads[q], lanes + 4 * q, pitchModulation[j]);
             total = _mm_add_ss (total, voiced);
             total = _mm_add_ss (total, _mm_shuffle_ps (voiced, voiced, 1));
             total = _mm_add_ss (total, _mm_movehl_ps (voiced, voiced));
             total = _mm_add_ss (total, _mm_shuffle_ps (voiced, voiced, 3));
             if (j == frames - 1)
-                _mm_storeu_ps (out + k, voiced);
-
-            position[q] = _mm256_add_pd (position[q], modulated ? _mm256_mul_pd (advance[q], modulation) : advance[q]);
-            if (_mm256_movemask_pd (_mm256_cmp_pd (position[q], loopEnd[q], _CMP_GE_OQ)) != 0)
-            {
-                _mm256_store_pd (at, position[q]);
-                wrapLanes<4> (lanes + k, at);
-                position[q] = _mm256_load_pd (at);
-            }
+                _mm_storeu_ps (out + 4 * q, voiced);
         }
         sum[j] = _mm_cvtss_f32 (total);
     }
 
     for (int q = 0; q < Q; ++q)
-        _mm256_store_pd (at + 4 * q, position[q]);
+        _mm256_store_pd (at + 4 * q, quads[q].position);
     for (int k = 0; k < N; ++k)
     {
         group[k]->position = at[k];
