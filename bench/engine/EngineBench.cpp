@@ -1,12 +1,20 @@
 // Playback cost of the engine against the framework's own sampler (juce::Synthesiser with
-// juce::SamplerSound / juce::SamplerVoice, plus juce::Reverb where effects are on), on the same
-// 3-second recording, at 48 kHz in 512-frame blocks. Prints ns per output frame, times real time,
-// and the ratio ours / peer per case (medians of five runs each, the two interleaved).
+// juce::SamplerSound / juce::SamplerVoice), on the same 3-second recording, at 48 kHz in 512-frame
+// blocks. Prints ns per output frame, times real time, and the ratio ours / peer per case (medians
+// of five runs each, ours and the peers interleaved).
+//
+// With every effect on there are two peers. `peer` runs the sampler and juce::Reverb only: it does
+// less than our chain (no vibrato, formants, tone, drive, echo or gain), and its ratio is kept
+// because figures on record use it. `peerChain` runs the sampler and the framework's own stages for
+// the work our chain does (a swept delay line for the vibrato, two state-variable band-passes, a
+// one-pole low-pass, a tanh waveshaper, a ping-pong echo on a delay line, juce::dsp::Reverb and a
+// gain): like compared with like.
 
 #include "engine/BirdsEngine.h"
 #include "support/TestBanks.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <cstdio>
@@ -115,7 +123,89 @@ void ours (benchmark::State& state, Case which)
     addFrames (state, (double) state.iterations());
 }
 
-void peer (benchmark::State& state, Case which)
+// Our reverb's settings at the space of setEffects.
+juce::Reverb::Parameters reverbSettings()
+{
+    juce::Reverb::Parameters settings;
+    settings.roomSize = 0.55f;
+    settings.damping = 0.52f;
+    settings.wetLevel = 0.24f * 0.6f;
+    settings.dryLevel = 0.5f;
+    settings.width = 0.9f;
+    return settings;
+}
+
+// The framework's stages for the work of our chain at the settings of setEffects, stereo.
+class FrameworkChain
+{
+public:
+    void prepare()
+    {
+        const juce::dsp::ProcessSpec spec { rate, (juce::uint32) blockFrames, 2 };
+        for (auto* line : { &vibrato, &echo })
+            line->prepare (spec);
+        formant1.prepare (spec);
+        formant2.prepare (spec);
+        tone.prepare (spec);
+        reverb.prepare (spec);
+        gain.prepare (spec);
+        formant1.setType (juce::dsp::StateVariableTPTFilterType::bandpass);
+        formant2.setType (juce::dsp::StateVariableTPTFilterType::bandpass);
+        formant1.setCutoffFrequency (420.0f);
+        formant2.setCutoffFrequency (2100.0f);
+        tone.setType (juce::dsp::FirstOrderTPTFilterType::lowpass);
+        tone.setCutoffFrequency (4000.0f);
+        reverb.setParameters (reverbSettings());
+        gain.setGainLinear (0.8f);
+    }
+
+    void process (juce::AudioBuffer<float>& out)
+    {
+        constexpr float colour = 0.8f, drive = 0.6f, echoLevel = 0.5f, feedback = 0.6f;
+        constexpr float echoLeft = 0.233f * (float) rate, echoRight = echoLeft * 1.13f + 0.05371f * (float) rate;
+        float* channels[2] = { out.getWritePointer (0), out.getWritePointer (1) };
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            const float sweep = 24.0f + 20.0f * std::sin (phase);
+            phase = std::fmod (phase + juce::MathConstants<float>::twoPi * 5.5f / (float) rate,
+                               juce::MathConstants<float>::twoPi);
+            float wet[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                vibrato.pushSample (c, channels[c][i]);
+                float x = vibrato.popSample (c, sweep);
+                const float f = 0.55f * x + 0.45f * formant1.processSample (c, x)
+                                + 0.32f * formant2.processSample (c, x);
+                x = tone.processSample (c, x + colour * (f - x));
+                wet[c] = x + (shaper.processSample ((8.0f * drive + 1.0f) * x) - x) * drive;
+            }
+            const float tapLeft = echo.popSample (0, echoLeft), tapRight = echo.popSample (1, echoRight);
+            echo.pushSample (0, feedback * tapRight + wet[0] * echoLevel);
+            echo.pushSample (1, feedback * tapLeft + wet[1] * echoLevel);
+            channels[0][i] = tapLeft * echoLevel * 0.72f + wet[0];
+            channels[1][i] = tapRight * echoLevel * 0.72f + wet[1];
+        }
+        juce::dsp::AudioBlock<float> block (out);
+        const juce::dsp::ProcessContextReplacing<float> context (block);
+        reverb.process (context);
+        gain.process (context);
+    }
+
+private:
+    using Line = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+    Line vibrato { 480 };
+    Line echo { (int) (2.0 * rate) };
+    juce::dsp::StateVariableTPTFilter<float> formant1, formant2;
+    juce::dsp::FirstOrderTPTFilter<float> tone;
+    juce::dsp::WaveShaper<float> shaper { [] (float x) { return std::tanh (x); } };
+    juce::dsp::Reverb reverb;
+    juce::dsp::Gain<float> gain;
+    float phase = 0.0f;
+};
+
+// The framework's sampler; with effects on, `stages` says which peer: its reverb alone or its
+// stages for our whole chain.
+void peerWith (benchmark::State& state, Case which, bool stages)
 {
     juce::MemoryBlock wav = testbanks::wavBytes (recording(), rate, 1, 32);
     juce::WavAudioFormat format;
@@ -132,13 +222,9 @@ void peer (benchmark::State& state, Case which)
 
     juce::Reverb reverb;
     reverb.setSampleRate (rate);
-    juce::Reverb::Parameters settings;
-    settings.roomSize = 0.55f;
-    settings.damping = 0.52f;
-    settings.wetLevel = 0.24f * 0.6f;
-    settings.dryLevel = 0.5f;
-    settings.width = 0.9f;
-    reverb.setParameters (settings);
+    reverb.setParameters (reverbSettings());
+    FrameworkChain chain;
+    chain.prepare();
 
     juce::AudioBuffer<float> out (2, blockFrames);
     juce::MidiBuffer midi;
@@ -167,12 +253,24 @@ void peer (benchmark::State& state, Case which)
             }
         }
         synth.renderNextBlock (out, midi, 0, blockFrames);
-        if (which == Case::effects)
+        if (which == Case::effects && stages)
+            chain.process (out);
+        else if (which == Case::effects)
             reverb.processStereo (out.getWritePointer (0), out.getWritePointer (1), blockFrames);
         midi.clear();
         benchmark::DoNotOptimize (out.getReadPointer (0));
     }
     addFrames (state, (double) state.iterations());
+}
+
+void peer (benchmark::State& state, Case which)
+{
+    peerWith (state, which, false);
+}
+
+void peerChain (benchmark::State& state, Case which)
+{
+    peerWith (state, which, true);
 }
 
 // Keeps every case's median time per block, to print ours / peer at the end.
@@ -195,6 +293,7 @@ BENCHMARK_CAPTURE (ours, a_held_12_voices, Case::held)->Repetitions (5)->ReportA
 BENCHMARK_CAPTURE (peer, a_held_12_voices, Case::held)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_CAPTURE (ours, b_every_effect, Case::effects)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_CAPTURE (peer, b_every_effect, Case::effects)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK_CAPTURE (peerChain, b_every_effect, Case::effects)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_CAPTURE (ours, c_note_every_block, Case::stealing)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK_CAPTURE (peer, c_note_every_block, Case::stealing)->Repetitions (5)->ReportAggregatesOnly (true);
 
@@ -205,12 +304,22 @@ int main (int argc, char** argv)
         return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
-    for (const char* name : { "a_held_12_voices", "b_every_effect", "c_note_every_block" })
+    struct Ratio
+    {
+        const char* peer;
+        const char* name;
+        const char* label;
+    };
+    for (const auto& [peerName, name, label] :
+         { Ratio { "peer", "a_held_12_voices", "a_held_12_voices" },
+           Ratio { "peer", "b_every_effect", "b_every_effect (peer: sampler + juce::Reverb only)" },
+           Ratio { "peerChain", "b_every_effect", "b_every_effect (peer: sampler + juce::dsp stages, like for like)" },
+           Ratio { "peer", "c_note_every_block", "c_note_every_block" } })
     {
         const auto o = reporter.times.find (std::string ("ours/") + name);
-        const auto p = reporter.times.find (std::string ("peer/") + name);
+        const auto p = reporter.times.find (std::string (peerName) + "/" + name);
         if (o != reporter.times.end() && p != reporter.times.end() && p->second > 0.0)
-            std::printf ("ratio ours/peer %-20s %.3f (ours %.1f ns per frame, peer %.1f ns per frame)\n", name,
+            std::printf ("ratio ours/peer %-66s %.3f (ours %.1f ns per frame, peer %.1f ns per frame)\n", label,
                          o->second / p->second, o->second / blockFrames, p->second / blockFrames);
     }
     benchmark::Shutdown();

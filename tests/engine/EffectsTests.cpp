@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace enginetest;
 using namespace birdsEngine;
 
@@ -497,6 +499,47 @@ TEST (Drive, theSaturationsTanhIsTheCorrectlyRoundedTanhWithinOneUnit)
     EXPECT_EQ (fastTanh (50.0f), 1.0f);
     EXPECT_EQ (fastTanh (-1.0e30f), -1.0f);
     EXPECT_LT (misrounded, checked / 10000);
+}
+
+TEST (Drive, fourFramesToARegisterAreBitForBitTheSingleFrameSaturation)
+{
+    // Every binade from the denormals to beyond the clamp, both signs, the boundaries of the two
+    // shortcuts, infinities and NaN; through the tanh alone and through the held drive span (whose
+    // last frames take the single-frame path) at several amounts.
+    std::vector<float> xs { 0.0f,
+                            -0.0f,
+                            0.000244140625f,
+                            -0.000244140625f,
+                            0.00024414f,
+                            9.1f,
+                            -9.1f,
+                            9.0999f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::denorm_min() };
+    std::mt19937 random (23);
+    std::uniform_real_distribution<float> mantissa (1.0f, 2.0f);
+    for (int e = -140; e <= 40; ++e)
+        for (int k = 0; k < 40; ++k)
+            xs.push_back ((k % 2 == 0 ? 1.0f : -1.0f) * std::ldexp (mantissa (random), e));
+    xs.resize (xs.size() / 4 * 4 + 3);
+
+    auto same = [] (float a, float b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+    for (size_t i = 0; i + 4 <= xs.size(); i += 4)
+    {
+        alignas (16) float out[4];
+        _mm_store_ps (out, fastTanh (_mm_loadu_ps (xs.data() + i)));
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_TRUE (same (out[lane], fastTanh (xs[i + (size_t) lane]))) << xs[i + (size_t) lane];
+    }
+    for (const float d : { 1.0e-7f, 0.05f, 0.6f, 1.0f })
+    {
+        auto w = xs;
+        Drive::process (w.data(), (int) w.size(), d);
+        for (size_t i = 0; i < xs.size(); ++i)
+            ASSERT_TRUE (same (w[i], Drive::step (xs[i], d))) << xs[i] << " at " << d;
+    }
 }
 
 TEST (Vibrato, theLfoSineAndThePowerOfTwoMatchTheLibraryToTheLastBits)

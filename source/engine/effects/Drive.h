@@ -12,6 +12,22 @@ public:
     // One frame at drive amount d (above 0).
     static float step (float w, float d) noexcept { return w + (fastTanh ((8.0f * d + 1.0f) * w) - w) * d; }
 
+    // n frames in place at a held amount d (above 0), four frames to a register.
+    static void process (float* w, int n, float d) noexcept
+    {
+        const __m128 gain = _mm_set1_ps (8.0f * d + 1.0f);
+        const __m128 share = _mm_set1_ps (d);
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+        {
+            const __m128 x = _mm_loadu_ps (w + j);
+            const __m128 t = fastTanh (_mm_mul_ps (gain, x));
+            _mm_storeu_ps (w + j, _mm_add_ps (x, _mm_mul_ps (_mm_sub_ps (t, x), share)));
+        }
+        for (; j < n; ++j)
+            w[j] = step (w[j], d);
+    }
+
     void setControls (float drive, bool force) noexcept { amount.follow (drive, force); }
 
     // Whether any frame of the ramp's way can be above 0: values never cross zero inside a ramp

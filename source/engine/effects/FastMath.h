@@ -126,6 +126,34 @@ inline __m128d expNearZero (__m128d t) noexcept
                 mul (t8, add (add (p89, mul (t2, p1011)), mul (t4, p1213))));
 }
 
+// fastTanh of four floats, lane for lane the same operations in the same order (two lanes of
+// double at a time), so each result is bit for bit the scalar one.
+inline __m128 fastTanh (__m128 v) noexcept
+{
+    constexpr double log2e = 1.4426950408889634074;
+    constexpr double ln2 = 0.69314718055994530942;
+    auto c = [] (double x) { return _mm_set1_pd (x); };
+    auto half = [&] (__m128d wide) {
+        const __m128d sign = _mm_set1_pd (-0.0);
+        const __m128d x = _mm_andnot_pd (sign, wide);
+        const __m128d a = _mm_min_pd (x, c (9.1)); // x < 9.1 ? x : 9.1
+        const __m128d y = _mm_mul_pd (_mm_mul_pd (c (2.0), a), c (log2e));
+        const __m128i n = _mm_cvttpd_epi32 (_mm_add_pd (y, c (0.5)));
+        const __m128d r = _mm_mul_pd (_mm_sub_pd (y, _mm_cvtepi32_pd (n)), c (ln2));
+        const __m128d p = expNearZero (r);
+        const __m128i exponent = _mm_add_epi32 (n, _mm_set1_epi32 (1023));
+        const __m128d scale = _mm_castsi128_pd (
+            _mm_slli_epi64 (_mm_unpacklo_epi32 (exponent, _mm_setzero_si128()), 52));
+        const __m128d e = _mm_mul_pd (p, scale);
+        const __m128d t = _mm_sub_pd (c (1.0), _mm_div_pd (c (2.0), _mm_add_pd (e, c (1.0))));
+        const __m128d signed_ = _mm_xor_pd (t, _mm_and_pd (_mm_cmplt_pd (wide, _mm_setzero_pd()), sign));
+        // Below 2^-12 the value itself.
+        const __m128d small = _mm_cmplt_pd (x, c (0.000244140625));
+        return _mm_cvtpd_ps (_mm_or_pd (_mm_and_pd (small, wide), _mm_andnot_pd (small, signed_)));
+    };
+    return _mm_movelh_ps (half (_mm_cvtps_pd (v)), half (_mm_cvtps_pd (_mm_movehl_ps (v, v))));
+}
+
 // The vibrato's ratios fastExp2 (fastSin (angle) * depth * octaves) for two frames at once, when
 // both angles are at least 0, their quadrants share their parity and both powers stay within half
 // an octave; otherwise nothing is written and false tells the caller to use the scalar kernels.

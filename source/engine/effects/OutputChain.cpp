@@ -94,8 +94,7 @@ template <bool driven, bool stereo> void OutputChain::renderHeld (float* sum, fl
     {
         for (int j = 0; j < n; ++j)
             sum[j] = filter (sum[j]);
-        for (int j = 0; j < n; ++j)
-            sum[j] = Drive::step (sum[j], d);
+        Drive::process (sum, n, d);
         for (int j = 0; j < n; ++j)
             out (j, sum[j]);
     }

@@ -9,9 +9,10 @@ namespace birdsEngine
 class OutputGain
 {
 public:
+    static constexpr float knee = 0.98f;
+
     static float softLimit (float v) noexcept
     {
-        constexpr float knee = 0.98f;
         const float magnitude = std::abs (v);
         if (magnitude > knee)
             return std::copysign (knee + 0.02f * fastTanh ((magnitude - knee) * 50.0f), v);
@@ -23,6 +24,13 @@ public:
     // In place; right null means mono.
     void process (float* left, float* right, int frames) noexcept
     {
+        if (gain.settled())
+        {
+            scaleHeld (left, frames);
+            if (right != nullptr)
+                scaleHeld (right, frames);
+            return;
+        }
         for (int j = 0; j < frames; ++j)
         {
             const float g = gain.next();
@@ -33,5 +41,22 @@ public:
     }
 
     LinearRamp gain;
+
+private:
+    // The held gain: the products in a pass that runs in vector registers, then the limit, which
+    // leaves every sample up to the knee as it is, only where some sample passed the knee.
+    void scaleHeld (float* x, int frames) const noexcept
+    {
+        const float g = gain.target;
+        int over = 0;
+        for (int j = 0; j < frames; ++j)
+        {
+            x[j] = x[j] * g;
+            over |= std::abs (x[j]) > knee ? 1 : 0;
+        }
+        if (over != 0)
+            for (int j = 0; j < frames; ++j)
+                x[j] = softLimit (x[j]);
+    }
 };
 } // namespace birdsEngine

@@ -26,7 +26,7 @@ void ReverbStage::setSpace (float space) noexcept
         return;
     if (space <= 0.0f && applied > 0.0f)
         reverb.reset();
-    juce::Reverb::Parameters settings;
+    ParallelReverb::Parameters settings;
     settings.roomSize = 0.55f;
     settings.damping = 0.52f;
     settings.wetLevel = 0.24f * space;

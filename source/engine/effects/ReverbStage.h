@@ -1,11 +1,11 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/effects/ParallelReverb.h"
 
 namespace birdsEngine
 {
-// The framework's reverb at a fixed room, its wet level following "space". It runs only while the
-// space is above 0; switched off it forgets its tail, so that switching it on again starts silent.
+// The framework's reverb (computed side by side, to the same bit) at a fixed room, its wet level following "space". It
+// runs only while the space is above 0; switched off it forgets its tail, so that switching it on again starts silent.
 class ReverbStage
 {
 public:
@@ -20,7 +20,7 @@ public:
     float appliedSpace() const noexcept { return applied; }
 
 private:
-    juce::Reverb reverb;
+    ParallelReverb reverb;
     float applied = -1.0f;
 };
 } // namespace birdsEngine

@@ -12,9 +12,22 @@ inline bool isSteady (const Voice& voice, double glideCoefficient) noexcept
            && voice.rate + (voice.targetRate - voice.rate) * glideCoefficient == voice.rate;
 }
 
-// Adds a run of steady voices (in index order) to sum[] over `frames` frames, two to a vector
-// register where it can. Each frame gets the voices added in index order, with the arithmetic of
-// the general path at level 1 and a constant rate. Without `modulated` every pitch ratio is 1.
+// The steady-voice kernels: two voices to a register (SSE2, every x86-64 machine) or four (AVX2,
+// where the processor has it). Both give the same output to the bit.
+enum class SteadyKernels
+{
+    sse2,
+    avx2
+};
+
+// AVX2 where this processor runs it, else SSE2.
+SteadyKernels fastestSteadyKernels() noexcept;
+
+// Adds a run of steady voices (in index order) to sum[] over `frames` frames, side by side in
+// vector registers where it can. Each frame gets the voices added in index order, with the
+// arithmetic of the general path at level 1 and a constant rate. Without `modulated` every pitch
+// ratio is 1.
 void renderSteadyVoices (Voice* const* group, int count, const double* pitchBends, const double* pitchModulation,
-                         bool modulated, float* sum, int frames) noexcept;
+                         bool modulated, float* sum, int frames,
+                         SteadyKernels kernels = fastestSteadyKernels()) noexcept;
 } // namespace birdsEngine
