@@ -7,8 +7,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <cstdint>
-#include <cstring>
 #include <mutex>
 
 namespace
@@ -29,51 +27,6 @@ juce::File followLinks (juce::File file)
     for (int hop = 0; hop < maximumLinkHops && file.isSymbolicLink(); ++hop)
         file = file.getLinkedTarget();
     return file;
-}
-// Where the only "data" chunk of a plain RIFF WAV image starts and how many bytes it declares, or
-// -1 when there is not exactly one such chunk.
-juce::int64 onlyDataChunk (const juce::MemoryBlock& bytes, juce::int64& length)
-{
-    const auto* b = static_cast<const unsigned char*> (bytes.getData());
-    const auto size = (juce::int64) bytes.getSize();
-    auto word = [&] (juce::int64 at) { return (juce::int64) juce::ByteOrder::littleEndianInt (b + at); };
-    if (size < 12 || std::memcmp (b, "RIFF", 4) != 0 || std::memcmp (b + 8, "WAVE", 4) != 0)
-        return -1;
-    juce::int64 start = -1;
-    for (juce::int64 at = 12; at + 8 <= size; at += 8 + word (at + 4) + (word (at + 4) & 1))
-        if (std::memcmp (b + at, "data", 4) == 0)
-        {
-            if (start >= 0)
-                return -1;
-            start = at + 8;
-            length = word (at + 4);
-        }
-    return start;
-}
-
-// Decodes a mono 16-bit PCM image straight into `audio`, to the same values the framework's reader
-// gives (each sample widened to 32 bits, then scaled by its fixed-to-float factor) and much faster.
-// False, with nothing written, for any other image: the framework's reader then decodes it.
-bool readPcm16 (const juce::MemoryBlock& bytes, const juce::AudioFormatReader& reader, juce::AudioBuffer<float>& audio)
-{
-    if (reader.bitsPerSample != 16 || reader.usesFloatingPointData || reader.numChannels != 1)
-        return false;
-    juce::int64 length = 0;
-    const auto start = onlyDataChunk (bytes, length);
-    const int frames = audio.getNumSamples();
-    if (start < 0 || length / 2 != reader.lengthInSamples
-        || start + 2 * (juce::int64) frames > (juce::int64) bytes.getSize())
-        return false;
-
-    constexpr float fixedToFloat = 1.0f / 0x7fffffff; // the framework's factor
-    const auto* in = static_cast<const unsigned char*> (bytes.getData()) + start;
-    float* out = audio.getWritePointer (0);
-    for (int i = 0; i < frames; ++i)
-    {
-        const auto sample = (std::int16_t) (std::uint16_t) (in[2 * i] | (in[2 * i + 1] << 8));
-        out[i] = (float) (std::int32_t) ((std::uint32_t) (std::int32_t) sample << 16) * fixedToFloat;
-    }
-    return true;
 }
 } // namespace
 
@@ -176,8 +129,7 @@ BirdBank::BirdBank (const juce::File& file)
         recording.sampleRate = reader->sampleRate;
         const int frames = (int) reader->lengthInSamples;
         recording.audio.setSize (1, frames);
-        if (! readPcm16 (bytes, *reader, recording.audio))
-            reader->read (&recording.audio, 0, frames, 0, true, false);
+        reader->read (&recording.audio, 0, frames, 0, true, false);
         loaded.push_back (std::move (recording));
     }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace
 {
 using testbanks::Entry;
@@ -43,46 +41,6 @@ TEST (BirdBankLoading, aValidBankLoadsEveryRecordingInCatalogueOrder)
     EXPECT_EQ (recording->audio.getNumChannels(), 1);
     EXPECT_EQ (recording->audio.getNumSamples(), 300);
     EXPECT_NEAR (recording->audio.getSample (0, 50), 0.25f, 1.0e-4f);
-}
-
-TEST (BirdBankLoading, everyRecordingHoldsTheSamplesTheFrameworksReaderDecodes)
-{
-    std::mt19937 random (9);
-    std::uniform_real_distribution<float> uniform (-1.0f, 1.0f);
-    std::vector<Entry> entries;
-    for (int bits : { 16, 24, 32, 16 })
-    {
-        std::vector<float> x (20000 + 7 * (size_t) bits);
-        for (auto& v : x)
-            v = uniform (random);
-        x[0] = -1.0f; // the extremes of each width
-        x[1] = 1.0f;
-        x[2] = 0.0f;
-        auto e = testbanks::entry ("bird-" + juce::String (entries.size()), x, 44100.0);
-        e.bitsPerSample = bits;
-        entries.push_back (e);
-    }
-    juce::TemporaryFile temp (".bank");
-    testbanks::write (temp.getFile(), entries);
-    const auto bank = BirdBank::load (temp.getFile());
-    ASSERT_EQ (bank->size(), (int) entries.size());
-
-    juce::WavAudioFormat wav;
-    for (size_t k = 0; k < entries.size(); ++k)
-    {
-        const auto bytes = testbanks::wavBytes (entries[k].samples, 44100.0, 1, entries[k].bitsPerSample);
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
-        ASSERT_NE (reader, nullptr);
-        juce::AudioBuffer<float> expected (1, (int) reader->lengthInSamples);
-        reader->read (&expected, 0, expected.getNumSamples(), 0, true, false);
-        const auto& audio = bank->at ((int) k)->audio;
-        ASSERT_EQ (audio.getNumSamples(), expected.getNumSamples()) << k;
-        EXPECT_EQ (std::memcmp (audio.getReadPointer (0), expected.getReadPointer (0),
-                                sizeof (float) * (size_t) expected.getNumSamples()),
-                   0)
-            << entries[k].bitsPerSample << "-bit";
-    }
 }
 
 TEST (BirdBankLoading, lookupsDistinguishCaseAndRefusePositionsOutsideTheBank)
