@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The instrument under hostile input, after the quick tests of tools/run-tests.sh: the test suites
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, the thread test under ThreadSanitizer,
+# and every fuzz harness of tests/fuzz for BIRDS_FUZZ_SECONDS seconds (25) from its seeds. Any
+# sanitizer report, broken invariant or crash fails the run; a fuzz harness leaves the input that
+# broke it in the build folder (tests/fuzz/<harness>-crash-…).
+#
+# Left out of the sanitized suite: the tests that load the built VST3 module into a host or start
+# the installed app on a virtual display (the plain build runs them, and the harnesses reach the
+# same code in-process), and the two programs that replace the process's allocator to count
+# allocations, which AddressSanitizer must own.
+#
+# BIRDS_HOSTILE_BUILD names the build folders' prefix (build-hostile: build-hostile-asan and
+# build-hostile-tsan). For long fuzzing see tools/run-fuzzers.sh.
+set -euo pipefail
+tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools_dir=.
+source "$tools_dir/script-arguments.sh"
+source "$tools_dir/sanitizer-build.sh"
+cd "$tools_dir/.."
+bash tools/install-deps.sh
+prefix=${BIRDS_HOSTILE_BUILD:-build-hostile}
+jobs=$(nproc)
+not_sanitized='^(hosted_|installed_app|HostedBundle|HostedEditor|InstalledApp|RealtimeSafety|.*Allocation)'
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
+
+birds_sanitizer_build "$prefix-asan" address,undefined -DBIRDS_FUZZ=ON \
+    -DBIRDS_FUZZ_SECONDS="${BIRDS_FUZZ_SECONDS:-25}"
+cmake --build "$prefix-asan" --parallel "$jobs"
+(cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE fuzz -E "$not_sanitized")
+(cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" -L fuzz)
+
+birds_sanitizer_build "$prefix-tsan" thread
+cmake --build "$prefix-tsan" --parallel "$jobs" --target thread_tests
+(cd "$prefix-tsan" && ctest --output-on-failure --timeout 900 -R '^HostThreads\.')
