@@ -16,3 +16,20 @@ if(BIRDS_FUZZ)
     endif()
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# The framework's headers parsed once per target instead of once per source file: the sanitizer
+# builds compile everything without a compiler cache, on few cores, and most of each of our files'
+# time goes into the framework's headers. JUCE's own module sources keep their own configuration.
+option(BIRDS_PRECOMPILE_FRAMEWORK "Precompile the framework's headers for our sources and tests" OFF)
+set(birds_framework_headers
+    <juce_audio_utils/juce_audio_utils.h> <juce_gui_extra/juce_gui_extra.h> <juce_dsp/juce_dsp.h>)
+
+function(birds_precompile_framework target)
+    if(NOT BIRDS_PRECOMPILE_FRAMEWORK)
+        return()
+    endif()
+    get_target_property(module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    file(GLOB juce_module_sources "${module_path}/*/*.cpp")
+    set_source_files_properties(${juce_module_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    target_precompile_headers(${target} PRIVATE ${birds_framework_headers})
+endfunction()

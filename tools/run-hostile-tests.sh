@@ -5,10 +5,11 @@
 # sanitizer report, broken invariant or crash fails the run; a fuzz harness leaves the input that
 # broke it in the build folder (tests/fuzz/<harness>-crash-…).
 #
-# Left out of the sanitized suite: the tests that load the built VST3 module into a host or start
-# the installed app on a virtual display (the plain build runs them, and the harnesses reach the
-# same code in-process), and the two programs that replace the process's allocator to count
-# allocations, which AddressSanitizer must own.
+# The sanitized suites are those that run the instrument in this process. Left out: the tests that
+# load the built VST3 module into a host, start the installed app or run the built tools (the plain
+# build runs them; the harnesses reach the same code in-process), the include-layer check (it reads
+# sources), and the programs that replace the process's allocator to count allocations, which
+# AddressSanitizer must own.
 #
 # BIRDS_HOSTILE_BUILD names the build folders' prefix (build-hostile: build-hostile-asan and
 # build-hostile-tsan). For long fuzzing see tools/run-fuzzers.sh.
@@ -20,7 +21,11 @@ cd "$tools_dir/.."
 bash tools/install-deps.sh
 prefix=${BIRDS_HOSTILE_BUILD:-build-hostile}
 jobs=$(nproc)
-not_sanitized='^(hosted_|installed_app|HostedBundle|HostedEditor|InstalledApp|RealtimeSafety|.*Allocation)'
+suites=(bank_tests bank_sharing_tests state_tests engine_tests engine_output_tests shell_tests
+    language_tests species_tests document_tests text_shaping_tests text_layout_tests
+    text_language_coverage_tests scene_geometry_tests scene_view_tests editor_tests standalone_tests
+    thread_tests)
+fuzzers=(fuzz_bank fuzz_state fuzz_stream fuzz_language fuzz_text)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -29,8 +34,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 
 birds_sanitizer_build "$prefix-asan" address,undefined -DBIRDS_FUZZ=ON \
     -DBIRDS_FUZZ_SECONDS="${BIRDS_FUZZ_SECONDS:-25}"
-cmake --build "$prefix-asan" --parallel "$jobs"
-(cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE fuzz -E "$not_sanitized")
+cmake --build "$prefix-asan" --parallel "$jobs" --target "${suites[@]}" "${fuzzers[@]}"
+# CTest lists the suites left unbuilt as <suite>_NOT_BUILT.
+(cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE fuzz -E '_NOT_BUILT$')
 (cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" -L fuzz)
 
 birds_sanitizer_build "$prefix-tsan" thread

@@ -1,6 +1,7 @@
 # Sourced by the scripts of the hostile-input stage: configures a clang build folder with sanitizers. Usage:
 # birds_sanitizer_build FOLDER SANITIZERS [cmake options...]. -O1 keeps the sanitizers' reports
-# readable and the build short; line tables give the reports their file and line.
+# readable and the build short; line tables give the reports their file and line; the framework's
+# headers are precompiled, since these builds have no compiler cache.
 birds_sanitizer_build() {
     local folder=$1 sanitizers=$2
     shift 2
@@ -8,5 +9,5 @@ birds_sanitizer_build() {
     cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
-        -DBIRDS_SANITIZE="$sanitizers" -DBIRDS_BUILD_BENCHMARKS=OFF "$@"
+        -DBIRDS_SANITIZE="$sanitizers" -DBIRDS_PRECOMPILE_FRAMEWORK=ON -DBIRDS_BUILD_BENCHMARKS=OFF "$@"
 }

@@ -26,11 +26,12 @@ std::shared_ptr<const BirdBank> threeSpecies()
                    floatEntry ("phoenicopterus-ruber", flat (9600, 0.7f)) });
 }
 
-// Renders until told to stop, a note starting every few blocks; counts blocks and bad samples.
-struct AudioThread
+// A thread that runs `body` until finish() stops it. A worker with members of its own finishes in
+// its own destructor, before they go.
+class Worker
 {
-    explicit AudioThread (BirdsProcessor& p) : processor (p), thread ([this] { run(); }) {}
-    ~AudioThread() { finish(); }
+public:
+    ~Worker() { finish(); }
 
     void finish()
     {
@@ -39,11 +40,26 @@ struct AudioThread
             thread.join();
     }
 
-    void run()
+protected:
+    template <typename Body> void start (Body body)
     {
-        juce::AudioBuffer<float> buffer (2, 256);
-        for (int n = 0; ! stop; ++n)
-        {
+        thread = std::thread ([this, body]() mutable {
+            for (int n = 0; ! stop; ++n)
+                body (n);
+        });
+    }
+
+private:
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+// Renders block after block, a note starting every few blocks; counts blocks and bad samples.
+struct AudioThread : Worker
+{
+    explicit AudioThread (BirdsProcessor& processor)
+    {
+        start ([this, &processor, buffer = juce::AudioBuffer<float> (2, 256)] (int n) mutable {
             juce::MidiBuffer midi;
             if (n % 8 == 0)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), n % 256);
@@ -55,35 +71,22 @@ struct AudioThread
                     if (const float x = buffer.getSample (c, i); ! std::isfinite (x) || std::abs (x) > 1.0f)
                         ++badSamples;
             ++blocks;
-        }
+        });
     }
 
-    BirdsProcessor& processor;
-    std::atomic<bool> stop { false };
+    ~AudioThread() { finish(); }
+
     std::atomic<int> blocks { 0 };
     std::atomic<int> badSamples { 0 };
-    std::thread thread;
 };
 
 // Automates every parameter and saves and restores the state, as a host's own threads do.
-struct HostThread
+struct HostThread : Worker
 {
-    explicit HostThread (BirdsProcessor& p) : processor (p), thread ([this] { run(); }) {}
-    ~HostThread() { finish(); }
-
-    void finish()
+    explicit HostThread (BirdsProcessor& processor)
     {
-        stop = true;
-        if (thread.joinable())
-            thread.join();
-    }
-
-    void run()
-    {
-        juce::Random random (14);
-        const auto& parameters = processor.getParameters();
-        for (int n = 0; ! stop; ++n)
-        {
+        start ([this, &processor, random = juce::Random (14)] (int n) mutable {
+            const auto& parameters = processor.getParameters();
             parameters[random.nextInt (parameters.size())]->setValue (random.nextFloat());
             if (n % 16 == 0)
             {
@@ -93,13 +96,12 @@ struct HostThread
                 ++restores;
             }
             std::this_thread::yield();
-        }
+        });
     }
 
-    BirdsProcessor& processor;
-    std::atomic<bool> stop { false };
+    ~HostThread() { finish(); }
+
     std::atomic<int> restores { 0 };
-    std::thread thread;
 };
 
 void pump()
