@@ -4,6 +4,9 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -129,11 +132,23 @@ BirdBank::BirdBank (const juce::File& file)
         recording.sampleRate = reader->sampleRate;
         const int frames = (int) reader->lengthInSamples;
         recording.audio.setSize (1, frames);
-        reader->read (&recording.audio, 0, frames, 0, true, false);
+        if (! reader->read (&recording.audio, 0, frames, 0, true, false) || ! hasOnlyNumbers (recording.audio))
+            return;
         loaded.push_back (std::move (recording));
     }
 
     recordings = std::move (loaded);
+}
+
+bool BirdBank::hasOnlyNumbers (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        const float* samples = audio.getReadPointer (c);
+        if (! std::all_of (samples, samples + audio.getNumSamples(), [] (float x) { return std::isfinite (x); }))
+            return false;
+    }
+    return true;
 }
 
 juce::StringArray BirdBank::names() const

@@ -25,6 +25,10 @@ public:
     // that declares or inflates to more is refused like any other bad entry, before it can exhaust memory.
     static constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
 
+    // Whether every sample is a number: a float recording may hold NaN or infinities, which would
+    // make every note played from it, and the effects behind it, anything but sound.
+    static bool hasOnlyNumbers (const juce::AudioBuffer<float>& audio);
+
     // The process-wide bank, loaded on first use and again once every holder has let it go.
     static std::shared_ptr<const BirdBank> acquire();
 

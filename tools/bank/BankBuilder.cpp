@@ -57,6 +57,8 @@ BankRecording readRecording (const juce::File& file, const juce::String& who)
     juce::AudioBuffer<float> all (channels, length);
     if (! reader->read (&all, 0, length, 0, true, true))
         fail (who, "reading " + file.getFullPathName() + " failed");
+    if (! BirdBank::hasOnlyNumbers (all))
+        fail (who, file.getFullPathName() + " holds samples that are not numbers (NaN or infinity)");
 
     BankRecording recording;
     recording.sampleRate = reader->sampleRate;

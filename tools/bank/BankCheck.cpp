@@ -82,6 +82,9 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
         reader->readMaxLevels (0, reader->lengthInSamples, &range, 1);
         if (range.getStart() == 0.0f && range.getEnd() == 0.0f)
             report.findings.push_back ({ false, who + ": the recording is silent" });
+        juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
+        if (reader->read (&audio, 0, audio.getNumSamples(), 0, true, false) && ! BirdBank::hasOnlyNumbers (audio))
+            fatal ("samples that are not numbers (NaN or infinity)");
     }
 }
 } // namespace
