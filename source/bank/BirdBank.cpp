@@ -117,6 +117,8 @@ BirdBank::BirdBank (const juce::File& file)
         if (readBankEntry (zip, *entry, maximumEntryBytes, bytes) != BankEntryReading::read)
             return;
 
+        if (declaredWavChannels (bytes) != 1)
+            return;
         std::unique_ptr<juce::AudioFormatReader> reader (
             wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
         if (reader == nullptr || reader->numChannels != 1 || reader->sampleRate < minimumSampleRate

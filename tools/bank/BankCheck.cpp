@@ -56,6 +56,11 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
     case BankEntryReading::read:
         break;
     }
+    if (const int channels = declaredWavChannels (bytes); channels > 1)
+    {
+        fatal (juce::String (channels) + " channels; a recording must be mono");
+        return;
+    }
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
