@@ -122,7 +122,8 @@ BirdBank::BirdBank (const juce::File& file)
         std::unique_ptr<juce::AudioFormatReader> reader (
             wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
         if (reader == nullptr || reader->numChannels != 1 || reader->sampleRate < minimumSampleRate
-            || reader->lengthInSamples < minimumFrames || reader->lengthInSamples > maximumFrames)
+            || reader->lengthInSamples < minimumFrames || reader->lengthInSamples > maximumFrames
+            || ! holdsItsFrames (*reader, bytes))
             return;
 
         BirdRecording recording;
@@ -140,6 +141,12 @@ BirdBank::BirdBank (const juce::File& file)
     }
 
     recordings = std::move (loaded);
+}
+
+bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
+{
+    const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
+    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
 }
 
 bool BirdBank::hasOnlyNumbers (const juce::AudioBuffer<float>& audio)

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace juce
+{
+class AudioFormatReader;
+}
+
 // The recordings of "Zorvel Birds.bank", decoded once and shared read-only by every processor of
 // the process. A bank is all or nothing: any unusable entry leaves it empty.
 class BirdBank
@@ -24,6 +29,10 @@ public:
     // The largest catalogue: 100,000 recordings with long credits take a few tens of megabytes. One
     // that declares or inflates to more is refused like any other bad entry, before it can exhaust memory.
     static constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
+
+    // Whether a WAV entry holds the frames its reader declares: a data chunk may claim far more than
+    // the entry has, and a few hundred bytes would then decode to minutes of made-up audio.
+    static bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry);
 
     // Whether every sample is a number: a float recording may hold NaN or infinities, which would
     // make every note played from it, and the effects behind it, anything but sound.

@@ -167,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P (
                      [] (const juce::File& f) { fixture ("nan-sample.bank").copyFileTo (f); } },
         BrokenBank { "the fuzzer's WAV with a speaker mask short of its channels",
                      [] (const juce::File& f) { fixture ("speaker-mask-short-of-channels.bank").copyFileTo (f); } },
+        BrokenBank { "the fuzzer's WAV declaring more frames than it holds",
+                     [] (const juce::File& f) { fixture ("data-longer-than-entry.bank").copyFileTo (f); } },
         BrokenBank { "entry that is not a wav",
                      [] (const juce::File& f) {
                          forgedzip::write (f, { { "catalog.json", catalogueFor ("x.wav") },

@@ -71,6 +71,9 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
     }
     if (reader->numChannels != 1)
         fatal (juce::String (reader->numChannels) + " channels; a recording must be mono");
+    else if (! BirdBank::holdsItsFrames (*reader, bytes))
+        fatal ("its data chunk declares " + juce::String (reader->lengthInSamples)
+               + " frames, more than the entry holds");
     if (reader->sampleRate < BirdBank::minimumSampleRate)
         fatal ("sampled at " + juce::String (reader->sampleRate) + " Hz; the lowest rate is "
                + juce::String ((int) BirdBank::minimumSampleRate) + " Hz");
