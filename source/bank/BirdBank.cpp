@@ -135,7 +135,7 @@ BirdBank::BirdBank (const juce::File& file)
         recording.sampleRate = reader->sampleRate;
         const int frames = (int) reader->lengthInSamples;
         recording.audio.setSize (1, frames);
-        if (! reader->read (&recording.audio, 0, frames, 0, true, false) || ! hasOnlyNumbers (recording.audio))
+        if (! reader->read (&recording.audio, 0, frames, 0, true, false) || ! hasPlayableSamples (recording.audio))
             return;
         loaded.push_back (std::move (recording));
     }
@@ -149,12 +149,13 @@ bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce
     return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
 }
 
-bool BirdBank::hasOnlyNumbers (const juce::AudioBuffer<float>& audio)
+bool BirdBank::hasPlayableSamples (const juce::AudioBuffer<float>& audio)
 {
     for (int c = 0; c < audio.getNumChannels(); ++c)
     {
         const float* samples = audio.getReadPointer (c);
-        if (! std::all_of (samples, samples + audio.getNumSamples(), [] (float x) { return std::isfinite (x); }))
+        if (! std::all_of (samples, samples + audio.getNumSamples(),
+                           [] (float x) { return std::abs (x) <= maximumSampleMagnitude; }))
             return false;
     }
     return true;

@@ -169,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P (
                      [] (const juce::File& f) { fixture ("speaker-mask-short-of-channels.bank").copyFileTo (f); } },
         BrokenBank { "the fuzzer's WAV declaring more frames than it holds",
                      [] (const juce::File& f) { fixture ("data-longer-than-entry.bank").copyFileTo (f); } },
+        BrokenBank { "a float sample 24 dB and a little over full scale",
+                     [] (const juce::File& f) { good (f, withSample (16.01f)); } },
+        BrokenBank { "the fuzzer's bank whose samples lie far beyond full scale",
+                     [] (const juce::File& f) { fixture ("samples-far-beyond-full-scale.bank").copyFileTo (f); } },
         BrokenBank { "entry that is not a wav",
                      [] (const juce::File& f) {
                          forgedzip::write (f, { { "catalog.json", catalogueFor ("x.wav") },

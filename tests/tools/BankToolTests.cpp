@@ -377,7 +377,7 @@ TEST (BankCheck, namesTheEntryAndTheFaultOfABankThePluginWouldLoadEmpty)
               e.samples[100] = std::numeric_limits<float>::quiet_NaN();
           },
           {},
-          "error: entry 2 (id \"b\"): samples that are not numbers (NaN or infinity)" },
+          "error: entry 2 (id \"b\"): samples that are not numbers or lie far beyond full scale" },
         { "catalogue not an array", [] (testbanks::Entry&) {}, "{\"filename\": \"a.wav\"}",
           "error: \"catalog.json\" is an object, not an array of recordings" },
     };

@@ -91,8 +91,8 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
         if (range.getStart() == 0.0f && range.getEnd() == 0.0f)
             report.findings.push_back ({ false, who + ": the recording is silent" });
         juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
-        if (reader->read (&audio, 0, audio.getNumSamples(), 0, true, false) && ! BirdBank::hasOnlyNumbers (audio))
-            fatal ("samples that are not numbers (NaN or infinity)");
+        if (reader->read (&audio, 0, audio.getNumSamples(), 0, true, false) && ! BirdBank::hasPlayableSamples (audio))
+            fatal ("samples that are not numbers or lie far beyond full scale");
     }
 }
 } // namespace
