@@ -7,6 +7,19 @@ function(birds_add_test name)
     target_link_libraries(${name} PRIVATE ZorvelBirds BirdsTextStack GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     birds_warnings(${name})
+    if(BIRDS_PRECOMPILE_FRAMEWORK)
+        target_precompile_headers(${name} REUSE_FROM BirdsTestFramework)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
         PROPERTIES ENVIRONMENT "BIRDS_BUILD_DIR=${PROJECT_BINARY_DIR}" ${arg_PROPERTIES})
 endfunction()
+
+# The framework's and GoogleTest's headers, precompiled once for every suite (see BirdsSanitizers.cmake).
+if(BIRDS_PRECOMPILE_FRAMEWORK)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/BirdsTestFramework.cpp" "")
+    # A program like the suites, so that it is compiled exactly as they are.
+    add_executable(BirdsTestFramework "${CMAKE_CURRENT_BINARY_DIR}/BirdsTestFramework.cpp")
+    target_link_libraries(BirdsTestFramework PRIVATE ZorvelBirds BirdsTextStack GTest::gtest GTest::gtest_main)
+    birds_warnings(BirdsTestFramework)
+    target_precompile_headers(BirdsTestFramework PRIVATE ${birds_framework_headers} <gtest/gtest.h>)
+endif()

@@ -14,6 +14,7 @@ packages=(
     librsvg2-bin sox xvfb xauth xdotool desktop-file-utils clang-format
     lilv-utils ardour
     libx11-dev libxtst-dev
+    clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

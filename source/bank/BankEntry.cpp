@@ -1,5 +1,7 @@
 #include "bank/BankEntry.h"
 
+#include <cstring>
+
 BankEntryReading readBankEntry (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, juce::int64 limit,
                                 juce::MemoryBlock& out)
 {
@@ -26,4 +28,30 @@ BankEntryReading readBankEntry (juce::ZipFile& zip, const juce::ZipFile::ZipEntr
     // Data past the declared size means the entry lies about itself.
     char probe = 0;
     return stream->read (&probe, 1) <= 0 ? BankEntryReading::read : BankEntryReading::unreadable;
+}
+
+int declaredWavChannels (const juce::MemoryBlock& bytes)
+{
+    constexpr size_t headerBytes = 12; // "RIFF", its size, "WAVE"
+    constexpr size_t chunkHeaderBytes = 8;
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const size_t size = bytes.getSize();
+    if (size < headerBytes
+        || (std::memcmp (data, "RIFF", 4) != 0 && std::memcmp (data, "RF64", 4) != 0
+            && std::memcmp (data, "BW64", 4) != 0)
+        || std::memcmp (data + 8, "WAVE", 4) != 0)
+        return -1;
+    for (size_t at = headerBytes; size - at >= chunkHeaderBytes;)
+    {
+        const size_t length = juce::ByteOrder::littleEndianInt (data + at + 4);
+        if (std::memcmp (data + at, "fmt ", 4) == 0)
+            return length >= 4 && size - at - chunkHeaderBytes >= 4
+                       ? (int) juce::ByteOrder::littleEndianShort (data + at + chunkHeaderBytes + 2)
+                       : -1;
+        const size_t next = chunkHeaderBytes + length + (length & 1); // chunks are padded to even sizes
+        if (next > size - at)
+            return -1;
+        at += next;
+    }
+    return -1;
 }

@@ -16,3 +16,9 @@ enum class BankEntryReading
 // one byte past its declared size, so no entry can make the reader hold more than `limit` bytes.
 BankEntryReading readBankEntry (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, juce::int64 limit,
                                 juce::MemoryBlock& out);
+
+// The channel count a WAV entry's format chunk declares, or -1 when the bytes hold no RIFF (or RF64)
+// WAVE with a format chunk. Read before the framework's WAV reader sees the entry: for a format that
+// declares more channels than its speaker mask names, that reader makes up speaker types past the end
+// of their enumeration. A recording is mono, so anything else is refused before it gets there.
+int declaredWavChannels (const juce::MemoryBlock& bytes);

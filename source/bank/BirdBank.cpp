@@ -4,6 +4,9 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -114,10 +117,13 @@ BirdBank::BirdBank (const juce::File& file)
         if (readBankEntry (zip, *entry, maximumEntryBytes, bytes) != BankEntryReading::read)
             return;
 
+        if (declaredWavChannels (bytes) != 1)
+            return;
         std::unique_ptr<juce::AudioFormatReader> reader (
             wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
         if (reader == nullptr || reader->numChannels != 1 || reader->sampleRate < minimumSampleRate
-            || reader->lengthInSamples < minimumFrames || reader->lengthInSamples > maximumFrames)
+            || reader->lengthInSamples < minimumFrames || reader->lengthInSamples > maximumFrames
+            || ! holdsItsFrames (*reader, bytes))
             return;
 
         BirdRecording recording;
@@ -129,11 +135,30 @@ BirdBank::BirdBank (const juce::File& file)
         recording.sampleRate = reader->sampleRate;
         const int frames = (int) reader->lengthInSamples;
         recording.audio.setSize (1, frames);
-        reader->read (&recording.audio, 0, frames, 0, true, false);
+        if (! reader->read (&recording.audio, 0, frames, 0, true, false) || ! hasPlayableSamples (recording.audio))
+            return;
         loaded.push_back (std::move (recording));
     }
 
     recordings = std::move (loaded);
+}
+
+bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
+{
+    const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
+    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
+}
+
+bool BirdBank::hasPlayableSamples (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        const float* samples = audio.getReadPointer (c);
+        if (! std::all_of (samples, samples + audio.getNumSamples(),
+                           [] (float x) { return std::abs (x) <= maximumSampleMagnitude; }))
+            return false;
+    }
+    return true;
 }
 
 juce::StringArray BirdBank::names() const

@@ -54,9 +54,62 @@ bool isWellFormedText (const unsigned char* text, size_t size)
     return true;
 }
 
+bool isNameChar (char c)
+{
+    return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+// Where the well-formed tag that opens at text[i] ends (its '>'), or `size`. Only what the state's
+// writer makes is taken: "<Name", then name="value" pairs each after white space, then ">" or "/>"
+// ("</Name>" for a closing tag). The parser does not stop at a malformed attribute: it reads on from
+// the middle of the tag, where a following "<?" once made it loop for ever.
+size_t tagEnd (const char* text, size_t i, size_t size)
+{
+    size_t p = i + 1;
+    const bool closing = p < size && text[p] == '/';
+    p += closing ? 1 : 0;
+    const auto name = [&] {
+        const size_t from = p;
+        while (p < size && isNameChar (text[p]))
+            ++p;
+        return p > from;
+    };
+    const auto spaces = [&] {
+        const size_t from = p;
+        while (p < size && juce::CharacterFunctions::isWhitespace (text[p]))
+            ++p;
+        return p > from;
+    };
+    if (! name())
+        return size;
+    for (;;)
+    {
+        const bool spaced = spaces();
+        if (p < size && text[p] == '>')
+            return p;
+        if (! closing && p + 1 < size && text[p] == '/' && text[p + 1] == '>')
+            return p + 1;
+        if (closing || ! spaced || ! name())
+            return size;
+        spaces();
+        if (p >= size || text[p] != '=')
+            return size;
+        ++p;
+        spaces();
+        if (p >= size || (text[p] != '"' && text[p] != '\''))
+            return size;
+        const char quote = text[p++];
+        while (p < size && text[p] != quote && text[p] != '<')
+            ++p;
+        if (p >= size || text[p] != quote)
+            return size;
+        ++p;
+    }
+}
+
 // Follows the markup the way the parser will: "<!" (a DTD, comment or CDATA section) is refused, and
-// so is "<?" anywhere but in the declaration that opens the text; a closing tag ends an element and
-// an opening tag that does not end in "/>" starts one; quoted attribute values may hold any character.
+// so is "<?" anywhere but in the declaration that opens the text; every tag must be well-formed (see
+// tagEnd); a closing tag ends an element and an opening tag that does not end in "/>" starts one.
 bool hasPlainShallowMarkup (const char* text, size_t size)
 {
     constexpr char declarationEnd[] = "?>";
@@ -76,32 +129,24 @@ bool hasPlainShallowMarkup (const char* text, size_t size)
             i = (size_t) (end - text) + 1;
             continue;
         }
+        const size_t end = tagEnd (text, i, size);
+        if (end == size)
+            return false;
         if (next == '/')
         {
             if (--depth < 0)
                 return false;
-            continue;
         }
-        char quote = 0;
-        size_t end = i + 1;
-        for (; end < size; ++end)
-        {
-            const char c = text[end];
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-        }
-        if (end == size)
-            return false;
-        if (text[end - 1] != '/' && ++depth > BirdsStateCheck::depthLimit)
+        else if (text[end - 1] != '/' && ++depth > BirdsStateCheck::depthLimit)
             return false;
         i = end;
     }
     return true;
 }
+
+// A double's exponent has at most three digits; one more allows a leading zero. The framework's
+// number reader gathers the exponent in an int, which more digits would overflow.
+constexpr int exponentDigitLimit = 4;
 
 bool isDecimalNumber (const char* text)
 {
@@ -120,10 +165,11 @@ bool isDecimalNumber (const char* text)
         ++text;
         if (*text == '+' || *text == '-')
             ++text;
-        if (! juce::CharacterFunctions::isDigit (*text))
+        int exponentDigits = 0;
+        for (; juce::CharacterFunctions::isDigit (*text); ++text)
+            ++exponentDigits;
+        if (exponentDigits == 0 || exponentDigits > exponentDigitLimit)
             return false;
-        while (juce::CharacterFunctions::isDigit (*text))
-            ++text;
     }
     return *text == 0;
 }

@@ -25,6 +25,7 @@ struct BirdsStateCheck
     // control characters, a DTD, comment or CDATA section, or elements nested deeper than the limit.
     static juce::String xmlText (const void* data, int size);
 
-    // The value of a plain decimal number of sane length ("0.25", "-3", "1.5e-07"), when it is finite.
+    // The value of a plain decimal number of sane length ("0.25", "-3", "1.5e-07") whose exponent has
+    // at most four digits, when it is finite.
     static std::optional<double> number (const juce::String& text);
 };

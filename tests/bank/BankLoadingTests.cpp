@@ -100,6 +100,19 @@ Entry withFrames (int frames, int bits = 16)
     return e;
 }
 
+// A float recording, good but for one sample.
+Entry withSample (float sample)
+{
+    auto samples = ramp (64);
+    samples[40] = sample;
+    return testbanks::floatEntry ("second", samples);
+}
+
+juce::File fixture (const char* name)
+{
+    return juce::File (BIRDS_BANK_FIXTURES).getChildFile (name);
+}
+
 juce::MemoryBlock catalogueFor (const juce::String& entryName)
 {
     const juce::String text = "[{\"filename\":\"" + entryName + "\",\"id\":\"x\"}]";
@@ -146,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P (
                      [] (const juce::File& f) { good (f, testbanks::entry ("second", ramp (64), 7999.0)); } },
         BrokenBank { "one frame", [] (const juce::File& f) { good (f, withFrames (1)); } },
         BrokenBank { "11520001 frames", [] (const juce::File& f) { good (f, withFrames (11520001, 8)); } },
+        // Found by fuzzing: float recordings whose samples are not numbers loaded and played.
+        BrokenBank { "a NaN sample in a float recording", [] (const juce::File& f) { good (f, withSample (NAN)); } },
+        BrokenBank { "an infinite sample in a float recording",
+                     [] (const juce::File& f) { good (f, withSample (-INFINITY)); } },
+        BrokenBank { "the fuzzer's bank with a NaN sample",
+                     [] (const juce::File& f) { fixture ("nan-sample.bank").copyFileTo (f); } },
+        BrokenBank { "the fuzzer's WAV with a speaker mask short of its channels",
+                     [] (const juce::File& f) { fixture ("speaker-mask-short-of-channels.bank").copyFileTo (f); } },
+        BrokenBank { "the fuzzer's WAV declaring more frames than it holds",
+                     [] (const juce::File& f) { fixture ("data-longer-than-entry.bank").copyFileTo (f); } },
+        BrokenBank { "a float sample 24 dB and a little over full scale",
+                     [] (const juce::File& f) { good (f, withSample (16.01f)); } },
+        BrokenBank { "the fuzzer's bank whose samples lie far beyond full scale",
+                     [] (const juce::File& f) { fixture ("samples-far-beyond-full-scale.bank").copyFileTo (f); } },
         BrokenBank { "entry that is not a wav",
                      [] (const juce::File& f) {
                          forgedzip::write (f, { { "catalog.json", catalogueFor ("x.wav") },

@@ -140,6 +140,14 @@ const Damage damages[] = {
     { "a CDATA section", [] (auto& t) { return wrapped (replaced (t, "<PARAM", "<![CDATA[text]]><PARAM")); } },
     { "a processing instruction after the declaration",
       [] (auto& t) { return wrapped (replaced (t, "<PARAM", "<?other ?><PARAM")); } },
+    { "a malformed attribute followed by a processing instruction",
+      [] (auto& t) { return wrapped (replaced (t, "<PARAM id=", "<PARAM id\"x\" <?pi?>id=")); } },
+    { "an attribute without a value", [] (auto& t) { return wrapped (replaced (t, "<PARAM id=", "<PARAM id ")); } },
+    { "an unquoted value", [] (auto& t) { return wrapped (replaced (t, "birdID=\"", "birdID=x\"")); } },
+    { "attributes without white space between them",
+      [] (auto& t) { return wrapped (replaced (t, "\" birdID", "\"birdID")); } },
+    { "a closing tag with an attribute",
+      [] (auto& t) { return wrapped (replaced (t, "</ZorvelBirds>", "</ZorvelBirds a=\"b\">")); } },
     { "elements nested nine deep",
       [] (auto& t) { return wrapped (replaced (t, "</ZorvelBirds>", nested (8) + "</ZorvelBirds>")); } },
     { "a text cut off inside a tag", [] (auto& t) { return wrapped (t.substr (0, t.rfind ("<PARAM") + 6)); } },
@@ -169,6 +177,15 @@ TEST_F (DamagedState, bytesThatAreNotAStateOfOursLeaveEverythingAsItWas)
     restore (*processor, wrapped (text));
     EXPECT_EQ (processor->language(), "ja") << "undamaged, the same text is read";
     EXPECT_FLOAT_EQ (valueOf (*processor, "gain"), 0.05f);
+}
+
+// Found by fuzzing: after a malformed attribute the XML parser reads on from inside the tag, and a
+// processing instruction followed by text there made it loop for ever.
+TEST_F (DamagedState, anInstructionAfterAMalformedAttributeIsRefusedBeforeTheParserCanHang)
+{
+    restoreWithin (hostblob::fixture ("instruction-after-broken-attribute.bin"), "the fuzzer's hang");
+    expectNothingChanged ("the fuzzer's hang");
+    EXPECT_GT (playNote (*processor), 0.01f);
 }
 
 TEST_F (DamagedState, aStateAtTheSizeAndDepthLimitsIsStillRead)

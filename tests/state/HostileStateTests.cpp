@@ -47,7 +47,10 @@ TEST_P (HostileState, valuesThatAreNotNumbersInRangeLeaveEveryParameterUsableAnd
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, HostileState,
-                          ::testing::Values ("nan", "-nan", "inf", "-inf", "1e30", "-1e30", "abc", ""),
+                          ::testing::Values ("nan", "-nan", "inf", "-inf", "1e30", "-1e30", "abc", "",
+                                             // exponents whose digits overflowed the number reader (found by
+                                             // the sanitized suite)
+                                             "1e600000262", "-7e-99999999999", "0.5e00001"),
                           [] (const auto& info) { return "case" + std::to_string (info.index); });
 } // namespace
 

@@ -62,17 +62,22 @@ TEST_F (LookTest, comboBoxShowsTheSelectedItemShaped)
     box.resized();
     auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
     ASSERT_NE (label, nullptr);
+    // Painting gives the box the look and takes it away again, and the box makes a new label each
+    // time: what the comparison needs is read from this one first.
+    const auto labelBounds = label->getBounds();
+    const auto area = label->getBorderSize().subtractedFrom (labelBounds).toFloat();
+    const auto labelStyle = styleFromFont (label->getFont());
+    const auto justification = label->getJustificationType();
+    const auto minimumScale = label->getMinimumHorizontalScale();
     // Only the label's own area: the box draws its arrow beside it.
-    auto drawn = inkBounds (paint (box).getClippedImage (label->getBounds())) + label->getPosition();
+    auto drawn = inkBounds (paint (box).getClippedImage (labelBounds)) + labelBounds.getPosition();
     ASSERT_FALSE (drawn.isEmpty());
 
     juce::Image reference (juce::Image::ARGB, box.getWidth(), box.getHeight(), true);
     {
         juce::Graphics g (reference);
         g.setColour (juce::Colours::white);
-        auto area = label->getBorderSize().subtractedFrom (label->getBounds()).toFloat();
-        drawFittedText (g, text, styleFromFont (label->getFont()), area, label->getJustificationType(), 1,
-                        label->getMinimumHorizontalScale());
+        drawFittedText (g, text, labelStyle, area, justification, 1, minimumScale);
     }
     auto expected = inkBounds (reference);
     EXPECT_NEAR (drawn.getX(), expected.getX(), 1);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -370,6 +371,13 @@ TEST (BankCheck, namesTheEntryAndTheFaultOfABankThePluginWouldLoadEmpty)
           [] (testbanks::Entry& e) { e.sampleRate = 7999.0; },
           {},
           "error: entry 2 (id \"b\"): sampled at 7999 Hz; the lowest rate is 8000 Hz" },
+        { "NaN sample",
+          [] (testbanks::Entry& e) {
+              e.bitsPerSample = 32;
+              e.samples[100] = std::numeric_limits<float>::quiet_NaN();
+          },
+          {},
+          "error: entry 2 (id \"b\"): samples that are not numbers or lie far beyond full scale" },
         { "catalogue not an array", [] (testbanks::Entry&) {}, "{\"filename\": \"a.wav\"}",
           "error: \"catalog.json\" is an object, not an array of recordings" },
     };

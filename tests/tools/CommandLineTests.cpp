@@ -36,7 +36,7 @@ std::vector<Program> programs()
                                { "birds-editor-shots", { BIRDS_EDITOR_SHOTS_TOOL } } };
     juce::StringArray scriptNames;
     for (const auto& file : juce::File (BIRDS_TOOLS_FOLDER).findChildFiles (juce::File::findFiles, false, "*.sh"))
-        if (file.getFileName() != "script-arguments.sh")
+        if (file.loadFileAsString().startsWith ("#!")) // the others are sourced, never run
             scriptNames.add (file.getFileName());
     scriptNames.sort (false);
     for (const auto& name : scriptNames)

@@ -57,6 +57,8 @@ BankRecording readRecording (const juce::File& file, const juce::String& who)
     juce::AudioBuffer<float> all (channels, length);
     if (! reader->read (&all, 0, length, 0, true, true))
         fail (who, "reading " + file.getFullPathName() + " failed");
+    if (! BirdBank::hasPlayableSamples (all))
+        fail (who, file.getFullPathName() + " holds samples that are not numbers or lie far beyond full scale");
 
     BankRecording recording;
     recording.sampleRate = reader->sampleRate;

@@ -56,6 +56,11 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
     case BankEntryReading::read:
         break;
     }
+    if (const int channels = declaredWavChannels (bytes); channels > 1)
+    {
+        fatal (juce::String (channels) + " channels; a recording must be mono");
+        return;
+    }
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader (
         wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
@@ -66,6 +71,9 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
     }
     if (reader->numChannels != 1)
         fatal (juce::String (reader->numChannels) + " channels; a recording must be mono");
+    else if (! BirdBank::holdsItsFrames (*reader, bytes))
+        fatal ("its data chunk declares " + juce::String (reader->lengthInSamples)
+               + " frames, more than the entry holds");
     if (reader->sampleRate < BirdBank::minimumSampleRate)
         fatal ("sampled at " + juce::String (reader->sampleRate) + " Hz; the lowest rate is "
                + juce::String ((int) BirdBank::minimumSampleRate) + " Hz");
@@ -82,6 +90,9 @@ void checkAudio (juce::ZipFile& zip, const juce::ZipFile::ZipEntry& entry, const
         reader->readMaxLevels (0, reader->lengthInSamples, &range, 1);
         if (range.getStart() == 0.0f && range.getEnd() == 0.0f)
             report.findings.push_back ({ false, who + ": the recording is silent" });
+        juce::AudioBuffer<float> audio (1, (int) reader->lengthInSamples);
+        if (reader->read (&audio, 0, audio.getNumSamples(), 0, true, false) && ! BirdBank::hasPlayableSamples (audio))
+            fatal ("samples that are not numbers or lie far beyond full scale");
     }
 }
 } // namespace

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The instrument under hostile input, after the quick tests of tools/run-tests.sh: the suites below
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, the thread test under ThreadSanitizer,
+# and every fuzz harness of tests/fuzz for BIRDS_FUZZ_SECONDS seconds (20) from its seeds. Any
+# sanitizer report, broken invariant or crash fails the run; a fuzz harness leaves the input that
+# broke it in the build folder (tests/fuzz/<harness>-crash-…).
+#
+# The sanitized suites are those that take what a host or a user hands the instrument: banks, saved
+# states, MIDI and parameters, the editor's notes, language codes and text, and the thread test. The
+# others run in the plain build only, to keep this stage within CI's time: the editor's, scene's and
+# document suites (the thread test opens the editor and runs its timer under both sanitizers), the
+# tests that host the built VST3 module, start the installed app or run the built tools, and the
+# programs that replace the process's allocator to count allocations, which AddressSanitizer must own.
+#
+# BIRDS_HOSTILE_BUILD names the build folders' prefix (build-hostile: build-hostile-asan and
+# build-hostile-tsan). For long fuzzing see tools/run-fuzzers.sh.
+set -euo pipefail
+tools_dir=${BASH_SOURCE[0]%/*}; [[ $tools_dir == "${BASH_SOURCE[0]}" ]] && tools_dir=.
+source "$tools_dir/script-arguments.sh"
+source "$tools_dir/sanitizer-build.sh"
+cd "$tools_dir/.."
+bash tools/install-deps.sh
+prefix=${BIRDS_HOSTILE_BUILD:-build-hostile}
+jobs=$(nproc)
+suites=(bank_tests state_tests engine_tests engine_output_tests shell_tests language_tests species_tests
+    text_shaping_tests text_layout_tests thread_tests)
+fuzzers=(fuzz_bank fuzz_state fuzz_stream fuzz_language fuzz_text)
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
+
+birds_sanitizer_build "$prefix-asan" address,undefined -DBIRDS_FUZZ=ON \
+    -DBIRDS_FUZZ_SECONDS="${BIRDS_FUZZ_SECONDS:-20}"
+cmake --build "$prefix-asan" --parallel "$jobs" --target "${suites[@]}" "${fuzzers[@]}"
+# Only the suites built: CTest lists the others as <suite>_NOT_BUILT, and the hosted editor test
+# is a program of its own.
+(cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE fuzz \
+    -E '_NOT_BUILT$|^hosted_editor_tests$')
+(cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" -L fuzz)
+
+birds_sanitizer_build "$prefix-tsan" thread
+cmake --build "$prefix-tsan" --parallel "$jobs" --target thread_tests
+(cd "$prefix-tsan" && ctest --output-on-failure --timeout 900 -R '^HostThreads\.')
