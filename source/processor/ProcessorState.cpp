@@ -3,6 +3,7 @@
 #include "language/BirdsLanguages.h"
 #include "state/BirdsStateCheck.h"
 
+#include <cmath>
 #include <optional>
 
 // Saved state, the interface language and the species texts for the editor.
@@ -127,6 +128,12 @@ juce::String BirdsProcessor::speciesCredit (int index) const
 void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     auto state = parameters.copyState();
+    // A host may have handed a parameter NaN, which plays as the default: save what plays, and never
+    // give the framework's number writer a value it cannot write.
+    for (auto child : state)
+        if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
+            if (! std::isfinite ((double) child.getProperty ("value")))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
     state.setProperty (languageAttribute, language(), nullptr);
     if (const auto* recording = bank->at (speciesIndex()))
         state.setProperty (birdAttribute, recording->id, nullptr);

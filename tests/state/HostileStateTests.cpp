@@ -72,9 +72,18 @@ TEST_F (HostileHost, aParameterSetToNanByTheHostPlaysAsItsDefaultAndTheOutputSta
     for (size_t row = 0; row < BirdsProcessor::definitions.size(); ++row)
         EXPECT_EQ (controls.effective ((int) row), BirdsProcessor::definitions[row].defaultValue)
             << BirdsProcessor::definitions[row].id;
+    // The saved state holds what plays: each row's default, written as a number.
     juce::MemoryBlock state;
     processor->getStateInformation (state);
-    EXPECT_GT (state.getSize(), 0u);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    for (const auto& row : BirdsProcessor::definitions)
+    {
+        const auto* param = xml->getChildByAttribute ("id", row.id);
+        ASSERT_NE (param, nullptr) << row.id;
+        EXPECT_EQ ((float) param->getStringAttribute ("value").getDoubleValue(), row.defaultValue)
+            << row.id << " saved as " << param->getStringAttribute ("value");
+    }
 }
 } // namespace
 
