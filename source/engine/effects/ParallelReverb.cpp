@@ -107,6 +107,16 @@ void runCombs (float* const* p, float* last, const CombControls& c, float (*out)
         }
 }
 
+// A smoothed control's next n values; while it holds, each is its target, as getNextValue gives.
+void ramp (juce::SmoothedValue<float>& smoothed, float* out, int n) noexcept
+{
+    if (smoothed.isSmoothing())
+        for (int j = 0; j < n; ++j)
+            out[j] = smoothed.getNextValue();
+    else
+        std::fill (out, out + n, smoothed.getTargetValue());
+}
+
 // One all-pass over n frames of x, in place: its line is at least n frames long, so every frame
 // reads what was written before the tile.
 void runAllPass (float* __restrict line, float* __restrict x, int n) noexcept
@@ -245,20 +255,20 @@ void ParallelReverb::process (float* left, float* right, int numSamples) noexcep
         float* l = left + done;
         float* r = right != nullptr ? right + done : nullptr;
 
-        for (int j = 0; j < n; ++j)
-        {
-            input[j] = (r != nullptr ? l[j] + r[j] : l[j]) * gain;
-            damp[j] = damping.getNextValue();
-            undamp[j] = 1.0f - damp[j];
-            feedbck[j] = feedback.getNextValue();
-        }
-        for (int j = 0; j < n; ++j)
-            dry[j] = dryGain.getNextValue();
-        for (int j = 0; j < n; ++j)
-            wet1[j] = wetGain1.getNextValue();
-        if (r != nullptr) // the framework's mono path leaves this ramp where it is
+        if (r != nullptr)
             for (int j = 0; j < n; ++j)
-                wet2[j] = wetGain2.getNextValue();
+                input[j] = (l[j] + r[j]) * gain;
+        else
+            for (int j = 0; j < n; ++j)
+                input[j] = l[j] * gain;
+        ramp (damping, damp, n);
+        for (int j = 0; j < n; ++j)
+            undamp[j] = 1.0f - damp[j];
+        ramp (feedback, feedbck, n);
+        ramp (dryGain, dry, n);
+        ramp (wetGain1, wet1, n);
+        if (r != nullptr) // the framework's mono path leaves this ramp where it is
+            ramp (wetGain2, wet2, n);
 
         const CombControls controls { input, damp, undamp, feedbck };
         float* p[numChannels * numCombs];
