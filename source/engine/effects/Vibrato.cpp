@@ -47,7 +47,13 @@ __attribute__ ((target ("avx2"))) void ratiosByFour (const float* depths, double
     for (; j + 3 < n; j += 4)
     {
         const __m128 quad = _mm_loadu_ps (depths + j);
-        if (_mm_movemask_ps (_mm_cmpgt_ps (quad, _mm_setzero_ps())) == 15)
+        const int positive = _mm_movemask_ps (_mm_cmpgt_ps (quad, _mm_setzero_ps()));
+        if (positive == 0) // the vibrato off: every ratio exactly 1
+        {
+            _mm256_storeu_pd (modulation + j, _mm256_set1_pd (1.0));
+            continue;
+        }
+        if (positive == 15)
         {
             const __m256d angle = _mm256_mul_pd (_mm256_set1_pd (twoPi), _mm256_loadu_pd (modulation + j));
             if (vibratoRatioQuad (angle, _mm256_cvtps_pd (quad), vibratoOctaves, modulation + j))
