@@ -74,12 +74,14 @@ void runCombs (float* const* p, float* last, const CombControls& c, float (*out)
     constexpr int perChannel = ParallelReverb::numCombs;
     for (int channel = 0; channel < G / 2; ++channel)
     {
-        float* sum = out[channel];
+        float* const* lines = p + channel * perChannel;
         for (int j = 0; j < n; ++j)
-            sum[j] = 0.0f;
-        for (int k = 0; k < perChannel; ++k)
-            for (int j = 0; j < n; ++j)
-                sum[j] = sum[j] + p[channel * perChannel + k][j];
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < perChannel; ++k)
+                sum = sum + lines[k][j];
+            out[channel][j] = sum;
+        }
     }
 
     __m128 lasts[G];
