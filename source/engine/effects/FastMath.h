@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 namespace birdsEngine
 {
@@ -154,6 +155,47 @@ inline __m128 fastTanh (__m128 v) noexcept
     return _mm_movelh_ps (half (_mm_cvtps_pd (v)), half (_mm_cvtps_pd (_mm_movehl_ps (v, v))));
 }
 
+// The four-lane operations the AVX2 kernels below are written in.
+namespace wide
+{
+#define BIRDS_AVX2 __attribute__ ((target ("avx2"), always_inline)) inline
+BIRDS_AVX2 __m256d add (__m256d a, __m256d b) noexcept
+{
+    return _mm256_add_pd (a, b);
+}
+BIRDS_AVX2 __m256d sub (__m256d a, __m256d b) noexcept
+{
+    return _mm256_sub_pd (a, b);
+}
+BIRDS_AVX2 __m256d mul (__m256d a, __m256d b) noexcept
+{
+    return _mm256_mul_pd (a, b);
+}
+BIRDS_AVX2 __m256d c (double v) noexcept
+{
+    return _mm256_set1_pd (v);
+}
+#undef BIRDS_AVX2
+} // namespace wide
+
+// Four lanes of expNearZero (AVX), lane for lane the scalar operations in the same order.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d expNearZero (__m256d t) noexcept
+{
+    using namespace wide;
+    const __m256d t2 = mul (t, t);
+    const __m256d t4 = mul (t2, t2);
+    const __m256d t8 = mul (t4, t4);
+    const __m256d p01 = add (c (1.0), t);
+    const __m256d p23 = add (c (0.5), mul (t, c (1.0 / 6.0)));
+    const __m256d p45 = add (c (1.0 / 24.0), mul (t, c (1.0 / 120.0)));
+    const __m256d p67 = add (c (1.0 / 720.0), mul (t, c (1.0 / 5040.0)));
+    const __m256d p89 = add (c (1.0 / 40320.0), mul (t, c (1.0 / 362880.0)));
+    const __m256d p1011 = add (c (1.0 / 3628800.0), mul (t, c (1.0 / 39916800.0)));
+    const __m256d p1213 = add (c (1.0 / 479001600.0), mul (t, c (1.0 / 6227020800.0)));
+    return add (add (add (p01, mul (t2, p23)), mul (t4, add (p45, mul (t2, p67)))),
+                mul (t8, add (add (p89, mul (t2, p1011)), mul (t4, p1213))));
+}
+
 // The vibrato's ratios fastExp2 (fastSin (angle) * depth * octaves) for two frames at once, when
 // both angles are at least 0, their quadrants share their parity and both powers stay within half
 // an octave; otherwise nothing is written and false tells the caller to use the scalar kernels.
@@ -211,6 +253,62 @@ inline bool vibratoRatioPair (__m128d angle, __m128d depth, double octaves, doub
     if (_mm_movemask_pd (_mm_cmple_pd (magnitude, _mm_set1_pd (0.5))) != 3)
         return false;
     _mm_storeu_pd (out, expNearZero (mul (v, c (ln2))));
+    return true;
+}
+
+// vibratoRatioPair for four frames at once (AVX2), under the same conditions on all four; lane for
+// lane the same operations in the same order.
+__attribute__ ((target ("avx2"))) inline bool vibratoRatioQuad (__m256d angle, __m256d depth, double octaves,
+                                                                double* out) noexcept
+{
+    constexpr double twoOverPi = 0.63661977236758134308;
+    constexpr double halfPiHigh = 1.57079632673412561417e+00;
+    constexpr double halfPiLow = 6.07710050650619224932e-11;
+    constexpr double ln2 = 0.69314718055994530942;
+    using namespace wide;
+    const __m256d scaled = mul (angle, c (twoOverPi));
+    if (_mm256_movemask_pd (_mm256_cmp_pd (scaled, _mm256_setzero_pd(), _CMP_LT_OQ)) != 0)
+        return false;
+    const __m128i k = _mm256_cvttpd_epi32 (add (scaled, c (0.5)));
+    const __m128i odd = _mm_and_si128 (k, _mm_set1_epi32 (1));
+    if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (odd, _mm_shuffle_epi32 (odd, 0))) != 0xffff)
+        return false;
+    const __m256d kd = _mm256_cvtepi32_pd (k);
+    const __m256d r = sub (sub (angle, mul (kd, c (halfPiHigh))), mul (kd, c (halfPiLow)));
+    const __m256d z = mul (r, r);
+
+    __m256d result;
+    if ((_mm_cvtsi128_si32 (k) & 1) == 0)
+    {
+        const __m256d s = add (c (8.33333333332248946124e-03),
+                               mul (z, add (c (-1.98412698298579493134e-04),
+                                            mul (z, add (c (2.75573137070700676789e-06),
+                                                         mul (z, add (c (-2.50507602534068634195e-08),
+                                                                      mul (z, c (1.58969099521155010221e-10)))))))));
+        result = add (r, mul (mul (z, r), add (c (-1.66666666666666324348e-01), mul (z, s))));
+    }
+    else
+    {
+        const __m256d q = add (
+            c (4.16666666666666019037e-02),
+            mul (z, add (c (-1.38888888888741095749e-03),
+                         mul (z, add (c (2.48015872894767294178e-05),
+                                      mul (z, add (c (-2.75573143513906633035e-07),
+                                                   mul (z, add (c (2.08757232129817482790e-09),
+                                                                mul (z, c (-1.13596475577881948265e-11)))))))))));
+        const __m256d hz = mul (c (0.5), z);
+        const __m256d w = sub (c (1.0), hz);
+        result = add (w, add (sub (sub (c (1.0), w), hz), mul (mul (z, z), q)));
+    }
+    // Negate the lanes whose quadrant has bit 1 set.
+    const __m256i flip = _mm256_slli_epi64 (_mm256_cvtepu32_epi64 (_mm_and_si128 (k, _mm_set1_epi32 (2))), 62);
+    result = _mm256_xor_pd (result, _mm256_castsi256_pd (flip));
+
+    const __m256d v = mul (mul (result, depth), c (octaves));
+    const __m256d magnitude = _mm256_andnot_pd (c (-0.0), v);
+    if (_mm256_movemask_pd (_mm256_cmp_pd (magnitude, c (0.5), _CMP_LE_OQ)) != 15)
+        return false;
+    _mm256_storeu_pd (out, expNearZero (mul (v, c (ln2))));
     return true;
 }
 } // namespace birdsEngine

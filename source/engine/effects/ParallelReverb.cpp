@@ -74,12 +74,14 @@ void runCombs (float* const* p, float* last, const CombControls& c, float (*out)
     constexpr int perChannel = ParallelReverb::numCombs;
     for (int channel = 0; channel < G / 2; ++channel)
     {
-        float* sum = out[channel];
+        float* const* lines = p + channel * perChannel;
         for (int j = 0; j < n; ++j)
-            sum[j] = 0.0f;
-        for (int k = 0; k < perChannel; ++k)
-            for (int j = 0; j < n; ++j)
-                sum[j] = sum[j] + p[channel * perChannel + k][j];
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < perChannel; ++k)
+                sum = sum + lines[k][j];
+            out[channel][j] = sum;
+        }
     }
 
     __m128 lasts[G];
@@ -105,6 +107,16 @@ void runCombs (float* const* p, float* last, const CombControls& c, float (*out)
             p[k][i] = t;
             last[k] = l;
         }
+}
+
+// A smoothed control's next n values; while it holds, each is its target, as getNextValue gives.
+void ramp (juce::SmoothedValue<float>& smoothed, float* out, int n) noexcept
+{
+    if (smoothed.isSmoothing())
+        for (int j = 0; j < n; ++j)
+            out[j] = smoothed.getNextValue();
+    else
+        std::fill (out, out + n, smoothed.getTargetValue());
 }
 
 // One all-pass over n frames of x, in place: its line is at least n frames long, so every frame
@@ -245,20 +257,20 @@ void ParallelReverb::process (float* left, float* right, int numSamples) noexcep
         float* l = left + done;
         float* r = right != nullptr ? right + done : nullptr;
 
-        for (int j = 0; j < n; ++j)
-        {
-            input[j] = (r != nullptr ? l[j] + r[j] : l[j]) * gain;
-            damp[j] = damping.getNextValue();
-            undamp[j] = 1.0f - damp[j];
-            feedbck[j] = feedback.getNextValue();
-        }
-        for (int j = 0; j < n; ++j)
-            dry[j] = dryGain.getNextValue();
-        for (int j = 0; j < n; ++j)
-            wet1[j] = wetGain1.getNextValue();
-        if (r != nullptr) // the framework's mono path leaves this ramp where it is
+        if (r != nullptr)
             for (int j = 0; j < n; ++j)
-                wet2[j] = wetGain2.getNextValue();
+                input[j] = (l[j] + r[j]) * gain;
+        else
+            for (int j = 0; j < n; ++j)
+                input[j] = l[j] * gain;
+        ramp (damping, damp, n);
+        for (int j = 0; j < n; ++j)
+            undamp[j] = 1.0f - damp[j];
+        ramp (feedback, feedbck, n);
+        ramp (dryGain, dry, n);
+        ramp (wetGain1, wet1, n);
+        if (r != nullptr) // the framework's mono path leaves this ramp where it is
+            ramp (wetGain2, wet2, n);
 
         const CombControls controls { input, damp, undamp, feedbck };
         float* p[numChannels * numCombs];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/effects/LinearRamp.h"
+#include "engine/effects/WideVectors.h"
 
 namespace birdsEngine
 {
@@ -19,6 +20,8 @@ public:
     void ratios (double* modulation, int n) noexcept;
 
     LinearRamp depth;
+    // Four frames to a register (AVX2) where the processor has it, else two: the same ratios to the bit.
+    bool fourWide = hasAvx2();
 
 private:
     double phase = 0.0; // cycles, 0 to below 1
