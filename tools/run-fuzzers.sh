@@ -16,12 +16,9 @@ corpora=${BIRDS_FUZZ_CORPORA:-$build/long-corpus}
 seconds=$(( ${BIRDS_FUZZ_MINUTES:-30} * 60 ))
 
 birds_sanitizer_build "$build" address,undefined -DBIRDS_FUZZ=ON
-harnesses=(bank state stream language text)
+harnesses=("${birds_fuzz_harnesses[@]}")
 cmake --build "$build" --parallel "$(nproc)" --target "${harnesses[@]/#/fuzz_}"
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
 mkdir -p "$corpora"
 pids=()
 for harness in "${harnesses[@]}"; do

@@ -24,12 +24,10 @@ prefix=${BIRDS_HOSTILE_BUILD:-build-hostile}
 jobs=$(nproc)
 suites=(bank_tests state_tests engine_tests engine_output_tests shell_tests language_tests species_tests
     text_shaping_tests text_layout_tests thread_tests)
-fuzzers=(fuzz_bank fuzz_state fuzz_stream fuzz_language fuzz_text)
+fuzzers=("${birds_fuzz_harnesses[@]/#/fuzz_}")
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan-suppressions.txt"
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan-suppressions.txt"
+# The suites also catch a use of a function's stack after it returned (slower, so not while fuzzing long).
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_stack_use_after_return=1
 
 birds_sanitizer_build "$prefix-asan" address,undefined -DBIRDS_FUZZ=ON \
     -DBIRDS_FUZZ_SECONDS="${BIRDS_FUZZ_SECONDS:-20}"

@@ -14,3 +14,12 @@ birds_sanitizer_build() {
         -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" \
         -DBIRDS_SANITIZE="$sanitizers" -DBIRDS_PRECOMPILE_FRAMEWORK=ON -DBIRDS_BUILD_BENCHMARKS=OFF "$@"
 }
+
+# The fuzz harnesses of tests/fuzz (targets fuzz_<name>), and the sanitizers' run-time options: a report
+# stops the program, and the suppression files beside this script say what is suppressed and why.
+birds_fuzz_harnesses=(bank state stream language text)
+birds_sanitizer_tools=$(cd "${BASH_SOURCE[0]%/*}" && pwd)
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$birds_sanitizer_tools/lsan-suppressions.txt"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$birds_sanitizer_tools/tsan-suppressions.txt"
