@@ -4,10 +4,7 @@
 set(BIRDS_SANITIZE "" CACHE STRING "Sanitizers for every target (address,undefined or thread); empty for none")
 option(BIRDS_FUZZ "Build the libFuzzer harnesses (clang, with BIRDS_SANITIZE)" OFF)
 
-# Hosting VST3 and LV2 is for the render tool and the hosted tests; the sanitizer builds build neither.
-set(birds_plugin_hosting 1)
 if(BIRDS_SANITIZE)
-    set(birds_plugin_hosting 0)
     # Undefined behaviour stops the program like an address fault does, so a test cannot pass over it.
     set(birds_sanitizer_flags -fsanitize=${BIRDS_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_compile_options(${birds_sanitizer_flags})

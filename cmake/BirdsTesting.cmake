@@ -1,13 +1,19 @@
-# birds_add_test(NAME src... [PROPERTIES name value...]): one GoogleTest program linked to the system
-# library and the text layer's libraries (a processor brings its editor, which draws), registered with
-# CTest test by test; PROPERTIES are added to every one of its tests.
+# birds_add_test(NAME src... [USES library...] [PROPERTIES name value...]): one GoogleTest program,
+# registered with CTest test by test; PROPERTIES are added to every one of its tests. It links USES:
+# by default the plug-in's shared-code library and the text layer's libraries (a plug-in brings its
+# editor, which draws); a suite of a lower layer names that layer and the framework's copy it needs
+# (BirdsEngine BirdsAudioFramework), so the linker holds the layer to what it may use.
 function(birds_add_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;PROPERTIES")
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE ZorvelBirds BirdsTextStack GTest::gtest GTest::gtest_main)
+    set(uses ZorvelBirds BirdsTextStack)
+    if(arg_USES)
+        set(uses ${arg_USES})
+    endif()
+    target_link_libraries(${name} PRIVATE ${uses} GTest::gtest GTest::gtest_main)
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     birds_warnings(${name})
-    if(BIRDS_PRECOMPILE_FRAMEWORK)
+    if(BIRDS_PRECOMPILE_FRAMEWORK AND NOT arg_USES)
         target_precompile_headers(${name} REUSE_FROM BirdsTestFramework)
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120

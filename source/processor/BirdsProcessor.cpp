@@ -126,7 +126,13 @@ bool BirdsProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+// The processor draws nothing: the plug-in the hosts load (BirdsPlugin) adds the editor.
+juce::AudioProcessorEditor* BirdsProcessor::createEditor()
 {
-    return new BirdsProcessor();
+    return nullptr;
+}
+
+bool BirdsProcessor::hasEditor() const
+{
+    return false;
 }

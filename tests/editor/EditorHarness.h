@@ -6,7 +6,7 @@
 
 #include "editor/EditorProbe.h"
 #include "language/BirdsLanguages.h"
-#include "processor/BirdsProcessor.h"
+#include "plugin/BirdsPlugin.h"
 #include "support/TestBanks.h"
 
 #include <gtest/gtest.h>
@@ -129,7 +129,7 @@ struct EditorTest : testing::Test
 {
     juce::ScopedJuceInitialiser_GUI gui;
     juce::TemporaryFile languageFile { ".txt" };
-    std::unique_ptr<BirdsProcessor> processor;
+    std::unique_ptr<BirdsPlugin> processor;
     std::unique_ptr<BirdsEditor> editor;
     HostWindow host;
 
@@ -137,7 +137,7 @@ struct EditorTest : testing::Test
     BirdsEditor& open (const char* route = "en", std::shared_ptr<const BirdBank> bank = threeSpecies())
     {
         languageFile.getFile().replaceWithText (route);
-        processor = std::make_unique<BirdsProcessor> (languageFile.getFile(), std::move (bank));
+        processor = std::make_unique<BirdsPlugin> (languageFile.getFile(), std::move (bank));
         editor = std::make_unique<BirdsEditor> (*processor, noKeyIsDown);
         return *editor;
     }

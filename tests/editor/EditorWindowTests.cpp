@@ -2,7 +2,7 @@
 
 using editortest::EditorTest;
 
-TEST_F (EditorTest, theProcessorMakesThisEditorAndSaysItHasOne)
+TEST_F (EditorTest, thePluginMakesThisEditorAndSaysItHasOne)
 {
     open();
     EXPECT_TRUE (processor->hasEditor());

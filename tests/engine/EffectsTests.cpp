@@ -1,5 +1,5 @@
 #include "EngineHarness.h"
-#include "engine/effects/FastMath.h"
+#include "engine/vectors/FastMath.h"
 
 #include <gtest/gtest.h>
 
@@ -201,10 +201,10 @@ TEST (Chain, controlChangesRampOver12Milliseconds)
     Rig rig;
     rig.set ("gain", 0.2f);
     rig.play (575);
-    EXPECT_NE (rig.chain().gain.gain.current, rig.chain().gain.gain.target);
+    EXPECT_NE (rig.chain().gain.ramp().current, rig.chain().gain.ramp().target);
     rig.play (1);
-    EXPECT_EQ (rig.chain().gain.gain.current, rig.chain().gain.gain.target);
-    EXPECT_FLOAT_EQ (rig.chain().gain.gain.current, 0.2f);
+    EXPECT_EQ (rig.chain().gain.ramp().current, rig.chain().gain.ramp().target);
+    EXPECT_FLOAT_EQ (rig.chain().gain.ramp().current, 0.2f);
 }
 
 TEST (Echo, eachSideRepeatsAfterItsOwnDelayAndEveryRepeatCrossesOver)
@@ -237,7 +237,7 @@ TEST (Echo, theLongestTimeFitsTheLine)
     rig.set ("echo", 1.0f);
     rig.play (1);
     EXPECT_EQ (rig.chain().echo.getLine().getNumSamples(), 96004);
-    EXPECT_EQ (rig.chain().echo.time.target, 72000.0f);
+    EXPECT_EQ (rig.chain().echo.hold().timeFrames, 72000.0f);
     const auto out = rig.play (90000, on (60));
     EXPECT_TRUE (finiteAndNormal (out));
 }
@@ -603,12 +603,12 @@ TEST (Chain, withItsControlsHoldingStillTheChainIsTheFrameByFrameChainOverTheVoi
             }
 
             const auto& chain = played.chain();
-            const float g1 = chain.formants.formant1.target, g2 = chain.formants.formant2.target;
-            const float c = chain.formants.colour.target, t = chain.tone.coefficient.target;
-            const float d = chain.drive.amount.target, e = chain.echo.level.target;
-            const float fb = chain.echo.feedback.target, g = chain.gain.gain.target;
+            const auto formants = chain.formants.held();
+            const float g1 = formants.g1, g2 = formants.g2, c = formants.colour, t = chain.tone.hold().coefficient;
+            const auto echo = chain.echo.hold();
+            const float d = chain.drive.held(), e = echo.level, fb = echo.feedback, g = chain.gain.held();
             const int length = chain.echo.getLine().getNumSamples();
-            const double delays[2] = { chain.echo.time.target, chain.echo.time.target * 1.13 + 0.05371 * rate };
+            const double delays[2] = { echo.timeFrames, echo.timeFrames * 1.13 + 0.05371 * rate };
             // The engine's own soft limit, with its straight-line tanh.
             auto softLimit = [] (float v) {
                 const float a = std::abs (v);

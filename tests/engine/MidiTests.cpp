@@ -244,8 +244,8 @@ TEST (Controllers, gainControllerAt127PlaysAtFullGain)
     Rig rig;
     rig.play (1, cc (7, 127));
     rig.play (2000); // past the ramp
-    EXPECT_EQ (rig.chain().gain.gain.current, 1.0f);
-    EXPECT_EQ (rig.chain().gain.gain.target, 1.0f);
+    EXPECT_EQ (rig.chain().gain.ramp().current, 1.0f);
+    EXPECT_EQ (rig.chain().gain.ramp().target, 1.0f);
 }
 
 TEST (Controllers, unknownControllersChangeNothing)

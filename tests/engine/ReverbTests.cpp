@@ -2,7 +2,7 @@
 // parameter changes at the same frames, and every output sample compared bit for bit.
 
 #include "EngineHarness.h"
-#include "engine/effects/ParallelReverb.h"
+#include "engine/vectors/ParallelReverb.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the same sums and the same voice states to the bit.
 
 #include "EngineHarness.h"
-#include "engine/voices/SteadyVoices.h"
+#include "engine/vectors/SteadyVoices.h"
 
 #include <gtest/gtest.h>
 

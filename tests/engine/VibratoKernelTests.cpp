@@ -1,7 +1,7 @@
 // The vibrato's ratios four frames to a register (AVX2) against two (SSE2): the same to the bit.
 
 #include "engine/effects/Vibrato.h"
-#include "engine/effects/WideVectors.h"
+#include "engine/vectors/CpuFeatures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST (VibratoKernels, fourFramesToARegisterGiveTheRatiosOfTwoToTheBit)
         for (auto* v : { &wide, &narrow })
         {
             v->prepare (rate);
-            v->depth.reset (576);
+            v->setRampFrames (576);
         }
 
         std::mt19937 random (11);
@@ -39,8 +39,8 @@ TEST (VibratoKernels, fourFramesToARegisterGiveTheRatiosOfTwoToTheBit)
             {
                 const float target = targets[random() % std::size (targets)];
                 const bool jump = random() % 3 == 0;
-                wide.depth.follow (target, jump);
-                narrow.depth.follow (target, jump);
+                wide.setControls (target, jump);
+                narrow.setControls (target, jump);
             }
             const int n = 1 + (int) (random() % Vibrato::maximumFrames);
             double a[Vibrato::maximumFrames], b[Vibrato::maximumFrames];

@@ -5,7 +5,7 @@
 // build the sound must stay numbers within full scale.
 
 #include "editor/EditorProbe.h"
-#include "processor/BirdsProcessor.h"
+#include "plugin/BirdsPlugin.h"
 #include "support/TestBanks.h"
 
 #include "HeadlessScreen.h"
@@ -115,7 +115,7 @@ TEST (HostThreads, audioHostAndMessageThreadsShareAnInstanceSafely)
     juce::ScopedJuceInitialiser_GUI gui;
     headless::ensureAScreen();
     const auto folder = juce::File::createTempFile ("birds-threads");
-    BirdsProcessor processor (folder.getChildFile ("language.txt"), threeSpecies());
+    BirdsPlugin processor (folder.getChildFile ("language.txt"), threeSpecies());
     processor.prepareToPlay (48000.0, 256);
 
     const char* languages[] = { "en", "ar", "ja", "es-AR", "zh-Hant", "de" };

@@ -25,7 +25,7 @@ using Parameters = birdsEngine::ParameterTable;
 juce::String hostedId (PluginFormat format, const juce::String& id)
 {
     if (format == PluginFormat::lv2)
-        return juce::String ("des:") + JucePlugin_LV2URI + ":" + id;
+        return juce::String ("des:") + BIRDS_LV2_URI + ":" + id;
     return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
 }
 
@@ -72,7 +72,7 @@ juce::OwnedArray<juce::PluginDescription> describe (juce::AudioPluginFormat& for
         return found;
     }
     format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
-    format.findAllTypesForFile (found, JucePlugin_LV2URI);
+    format.findAllTypesForFile (found, BIRDS_LV2_URI);
     return found;
 }
 } // namespace

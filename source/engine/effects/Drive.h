@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/effects/FastMath.h"
 #include "engine/effects/LinearRamp.h"
+#include "engine/vectors/WideMath.h"
 
 namespace birdsEngine
 {
@@ -29,6 +29,10 @@ public:
     }
 
     void setControls (float drive, bool force) noexcept { amount.follow (drive, force); }
+    void setRampFrames (int frames) noexcept { amount.reset (frames); }
+    bool settled() const noexcept { return amount.settled(); }
+    // The amount a held pass runs at.
+    float held() const noexcept { return amount.target; }
 
     // Whether any frame of the ramp's way can be above 0: values never cross zero inside a ramp
     // between two values that are not above it.
@@ -49,6 +53,7 @@ public:
         amount = d;
     }
 
+private:
     LinearRamp amount;
 };
 } // namespace birdsEngine

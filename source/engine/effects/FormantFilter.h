@@ -37,9 +37,20 @@ public:
     // n frames in place, the controls ramping as they go.
     void process (float* x, int n) noexcept;
 
+    void setRampFrames (int frames) noexcept
+    {
+        for (auto* ramp : { &formant1, &formant2, &colour })
+            ramp->reset (frames);
+    }
+
+    // The held controls and the filters' memories, for a pass that runs the filter frame by frame
+    // beside other stages; hand the memories back with keep.
     Gains held() const noexcept { return { formant1.target, formant2.target, colour.target }; }
+    State memory() const noexcept { return state; }
+    void keep (const State& memories) noexcept { state = memories; }
     bool settled() const noexcept { return formant1.settled() && formant2.settled() && colour.settled(); }
 
+private:
     LinearRamp formant1, formant2, colour;
     State state;
 };

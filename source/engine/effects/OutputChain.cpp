@@ -15,9 +15,12 @@ void OutputChain::prepare (double sampleRate)
     reverb.prepare (sampleRate);
     vibrato.prepare (sampleRate);
     const int rampFrames = (int) std::floor (sampleRate * rampSeconds);
-    for (auto* ramp : { &gain.gain, &tone.coefficient, &drive.amount, &echo.level, &echo.time, &echo.feedback,
-                        &formants.formant1, &formants.formant2, &formants.colour, &vibrato.depth })
-        ramp->reset (rampFrames);
+    gain.setRampFrames (rampFrames);
+    tone.setRampFrames (rampFrames);
+    drive.setRampFrames (rampFrames);
+    echo.setRampFrames (rampFrames);
+    formants.setRampFrames (rampFrames);
+    vibrato.setRampFrames (rampFrames);
 }
 
 void OutputChain::reset() noexcept
@@ -37,21 +40,21 @@ void OutputChain::setControls (const Controls& controls, double sampleRate, bool
     drive.setControls (value (ParameterTable::driveRow), force);
     echo.setControls (value (ParameterTable::echoRow), value (ParameterTable::feedbackRow),
                       value (ParameterTable::timeRow), sampleRate, force);
-    vibrato.depth.follow (value (ParameterTable::vibratoRow), force);
+    vibrato.setControls (value (ParameterTable::vibratoRow), force);
     formants.setControls (value (ParameterTable::vowelRow), value (ParameterTable::voiceRow), sampleRate, force);
     reverb.setSpace (value (ParameterTable::spaceRow));
 }
 
 bool OutputChain::held() const noexcept
 {
-    return formants.settled() && tone.coefficient.settled() && drive.amount.settled() && echo.settled();
+    return formants.settled() && tone.settled() && drive.settled() && echo.settled();
 }
 
 void OutputChain::renderChunk (float* sum, float* left, float* right, int n) noexcept
 {
     if (held())
     {
-        const bool driven = drive.amount.target > 0.0f;
+        const bool driven = drive.held() > 0.0f;
         if (right != nullptr)
             driven ? renderHeld<true, true> (sum, left, right, n) : renderHeld<false, true> (sum, left, right, n);
         else
@@ -72,15 +75,17 @@ void OutputChain::renderChunk (float* sum, float* left, float* right, int n) noe
 template <bool driven, bool stereo> void OutputChain::renderHeld (float* sum, float* left, float* right, int n) noexcept
 {
     const auto gains = formants.held();
-    const float t = tone.coefficient.target;
-    const float d = drive.amount.target;
-    const float e = echo.level.target;
-    const float fb = echo.feedback.target;
-    const auto delayLeft = echo.leftDelay (echo.time.target);
-    const auto delayRight = echo.rightDelay (echo.time.target);
+    const auto toneHeld = tone.hold();
+    const float t = toneHeld.coefficient;
+    const float d = drive.held();
+    const auto echoHeld = echo.hold();
+    const float e = echoHeld.level;
+    const float fb = echoHeld.feedback;
+    const auto delayLeft = echoHeld.left;
+    const auto delayRight = echoHeld.right;
 
-    auto state = formants.state;
-    float toneState = tone.state;
+    auto state = formants.memory();
+    float toneState = toneHeld.state;
     auto line = echo.open();
 
     auto filter = [&] (float x) { return ToneFilter::step (toneState, t, FormantFilter::step (state, gains, x)); };
@@ -104,8 +109,8 @@ template <bool driven, bool stereo> void OutputChain::renderHeld (float* sum, fl
             out (j, filter (sum[j]));
     }
 
-    formants.state = state;
-    tone.state = toneState;
+    formants.keep (state);
+    tone.keep ({ t, toneState });
     echo.store (line);
 }
 } // namespace birdsEngine

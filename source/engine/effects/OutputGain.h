@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/effects/FastMath.h"
 #include "engine/effects/LinearRamp.h"
+#include "engine/vectors/WideMath.h"
 
 namespace birdsEngine
 {
@@ -20,6 +20,10 @@ public:
     }
 
     void setControls (float value, bool force) noexcept { gain.follow (value, force); }
+    void setRampFrames (int frames) noexcept { gain.reset (frames); }
+    // The gain a held pass applies, and the ramp to look at.
+    float held() const noexcept { return gain.target; }
+    const LinearRamp& ramp() const noexcept { return gain; }
 
     // In place; right null means mono.
     void process (float* left, float* right, int frames) noexcept
@@ -40,9 +44,9 @@ public:
         }
     }
 
+private:
     LinearRamp gain;
 
-private:
     // The held gain: the products in a pass that runs in vector registers, then the limit, which
     // leaves every sample up to the knee as it is, only where some sample passed the knee.
     void scaleHeld (float* x, int frames) const noexcept

@@ -42,6 +42,11 @@ public:
     void reset() noexcept;
     void setControls (float echo, float feedback, float timeSeconds, double sampleRate, bool force) noexcept;
     bool settled() const noexcept { return level.settled() && feedback.settled() && time.settled(); }
+    void setRampFrames (int frames) noexcept
+    {
+        for (auto* ramp : { &level, &feedback, &time })
+            ramp->reset (frames);
+    }
     bool isPrepared() const noexcept { return line.getNumSamples() > 0; }
 
     // The two sides' delays for a left echo time of `frames`.
@@ -84,9 +89,21 @@ public:
 
     const juce::AudioBuffer<float>& getLine() const noexcept { return line; }
 
-    LinearRamp level, feedback, time; // time: the left echo time in frames
+    // The held controls, for a pass that runs the echo frame by frame beside other stages.
+    struct Held
+    {
+        float level, feedback;
+        Delay left, right;
+        float timeFrames; // the left echo time
+    };
+    Held hold() const noexcept
+    {
+        return { level.target, feedback.target, leftDelay (time.target), rightDelay (time.target), time.target };
+    }
 
 private:
+    LinearRamp level, feedback, time; // time: the left echo time in frames
+
     static float tap (const float* line, int length, int write, Delay d) noexcept
     {
         int r = write - d.whole;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/effects/ParallelReverb.h"
+#include "engine/vectors/ParallelReverb.h"
 
 namespace birdsEngine
 {

@@ -16,6 +16,18 @@ public:
     }
 
     void setControls (float tone, double sampleRate, bool force) noexcept;
+    void setRampFrames (int frames) noexcept { coefficient.reset (frames); }
+    bool settled() const noexcept { return coefficient.settled(); }
+
+    // The filter with its coefficient held, for a pass that runs it frame by frame beside other
+    // stages; hand the memory back with keep.
+    struct Held
+    {
+        float coefficient;
+        float state;
+    };
+    Held hold() const noexcept { return { coefficient.target, state }; }
+    void keep (const Held& held) noexcept { state = held.state; }
 
     // n frames in place, the coefficient ramping as it goes.
     void process (float* x, int n) noexcept
@@ -30,6 +42,7 @@ public:
     }
     void reset() noexcept { state = 0.0f; }
 
+private:
     LinearRamp coefficient;
     float state = 0.0f;
 };

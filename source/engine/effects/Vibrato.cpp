@@ -1,7 +1,7 @@
 #include "engine/effects/Vibrato.h"
 
-#include "engine/effects/FastMath.h"
-#include "engine/effects/WideVectors.h"
+#include "engine/vectors/CpuFeatures.h"
+#include "engine/vectors/WideMath.h"
 
 #include <juce_core/juce_core.h>
 

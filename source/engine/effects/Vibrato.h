@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/effects/LinearRamp.h"
-#include "engine/effects/WideVectors.h"
+#include "engine/vectors/CpuFeatures.h"
 
 namespace birdsEngine
 {
@@ -19,11 +19,14 @@ public:
     // whether or not the vibrato is on); the ratios, independent of one another, follow as a pass.
     void ratios (double* modulation, int n) noexcept;
 
-    LinearRamp depth;
+    void setControls (float vibrato, bool force) noexcept { depth.follow (vibrato, force); }
+    void setRampFrames (int frames) noexcept { depth.reset (frames); }
+
     // Four frames to a register (AVX2) where the processor has it, else two: the same ratios to the bit.
     bool fourWide = hasAvx2();
 
 private:
+    LinearRamp depth;
     double phase = 0.0; // cycles, 0 to below 1
     double phaseStep = 0.0;
 };

@@ -1,6 +1,6 @@
 #include "engine/voices/VoicePool.h"
 
-#include "engine/voices/SteadyVoices.h"
+#include "engine/vectors/SteadyVoices.h"
 
 #include <algorithm>
 #include <cmath>

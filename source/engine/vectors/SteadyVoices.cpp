@@ -1,4 +1,6 @@
-#include "engine/voices/SteadyVoices.h"
+#include "engine/vectors/SteadyVoices.h"
+
+#include "engine/vectors/CpuFeatures.h"
 
 #include <immintrin.h>
 
@@ -338,11 +340,8 @@ void renderRun (Voice* const* group, int count, const double* pitchBends, const 
         renderSteady<1, modulated> (group + k, pitchBends, pitchModulation, sum, frames);
 }
 
-// Asked once, when the library loads (the audio thread never waits on a first-use guard).
-const SteadyKernels fastest = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") ? SteadyKernels::avx2 : SteadyKernels::sse2;
-}();
+// Chosen once, when the library loads (the audio thread never waits on a first-use guard).
+const SteadyKernels fastest = hasAvx2() ? SteadyKernels::avx2 : SteadyKernels::sse2;
 } // namespace
 
 SteadyKernels fastestSteadyKernels() noexcept

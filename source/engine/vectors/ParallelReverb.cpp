@@ -1,4 +1,4 @@
-#include "engine/effects/ParallelReverb.h"
+#include "engine/vectors/ParallelReverb.h"
 
 #include <xmmintrin.h>
 

@@ -1,4 +1,4 @@
-#include "engine/effects/WideVectors.h"
+#include "engine/vectors/CpuFeatures.h"
 
 namespace birdsEngine
 {
