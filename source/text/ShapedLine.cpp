@@ -91,7 +91,7 @@ std::shared_ptr<const ShapedLine> shapeLine (const juce::String& paragraph, cons
         auto unit = emPixels * run.face->sizeFactor() / (float) run.face->unitsPerEm();
         auto xUnit = unit * style.horizontalScale;
         auto outlineScale = emPixels * run.face->sizeFactor();
-        bool spaced = spacing != 0 && ! isJoiningScript (run.script);
+        bool spaced = spacing != 0 && ! isConnectedScript (run.script);
 
         for (unsigned int i = 0; i < count; ++i)
         {

@@ -96,10 +96,28 @@ bool continuesCluster (juce::uint32 c)
     return attachesToPrevious (hb_unicode_funcs_get_default(), c);
 }
 
-bool isJoiningScript (unsigned int script)
+bool isConnectedScript (unsigned int script)
 {
-    return script == HB_SCRIPT_ARABIC || script == HB_SCRIPT_SYRIAC || script == HB_SCRIPT_MONGOLIAN
-           || script == HB_SCRIPT_NKO || script == HB_SCRIPT_MANDAIC || script == HB_SCRIPT_ADLAM;
+    switch ((hb_script_t) script)
+    {
+    // Letters that join.
+    case HB_SCRIPT_ARABIC:
+    case HB_SCRIPT_SYRIAC:
+    case HB_SCRIPT_MONGOLIAN:
+    case HB_SCRIPT_NKO:
+    case HB_SCRIPT_MANDAIC:
+    case HB_SCRIPT_ADLAM:
+    // Letters that hang from a headstroke or a shared line.
+    case HB_SCRIPT_DEVANAGARI:
+    case HB_SCRIPT_BENGALI:
+    case HB_SCRIPT_GURMUKHI:
+    case HB_SCRIPT_GUJARATI:
+    case HB_SCRIPT_ORIYA:
+    case HB_SCRIPT_TIBETAN:
+        return true;
+    default:
+        return false;
+    }
 }
 
 ItemisedText itemise (const juce::String& paragraph, const Style& style)

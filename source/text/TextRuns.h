@@ -34,7 +34,9 @@ std::vector<int> visualOrder (const std::vector<TextRun>& runs);
 // variation selectors): a text is never cut in front of one.
 bool continuesCluster (juce::uint32 c);
 
-// True for letters that attach to their neighbours (Arabic and its kin): extra letter spacing
-// would tear their joins apart, so it is not added inside such runs.
-bool isJoiningScript (unsigned int script);
+// True for scripts whose letters join their neighbours (Arabic and its kin, Syriac, N'Ko, Mongolian)
+// or hang from a line they share (the headstroke of Devanagari, Bengali, Gurmukhi and their kin,
+// Tibetan): extra letter spacing would tear the joins or break the line, so it is never added inside
+// such runs. Decided per run, by script: a Latin word inside a Hindi caption is still spaced.
+bool isConnectedScript (unsigned int script);
 } // namespace birdsText

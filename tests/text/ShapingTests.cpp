@@ -203,6 +203,28 @@ TEST (Shaping, extraKerningSpacesLettersButNotArabicJoins)
     EXPECT_FLOAT_EQ (shaped (u8"سلام", spaced)->width, shaped (u8"سلام", style)->width);
 }
 
+// A caption's tracking would break the headstroke that Devanagari and its kin hang from, and the
+// joins of Arabic, Syriac, N'Ko and Mongolian: in those scripts every glyph keeps the place shaping
+// gave it. A Latin word inside such a caption is still spaced.
+TEST (Shaping, connectedScriptsKeepEveryGlyphWhereShapingPutItUnderTheCaptionsTracking)
+{
+    const auto style = sans (18.0f, true);
+    const auto tracked = style.withExtraKerning (0.08f); // the fader captions' tracking
+    for (const char* text :
+         { u8"आवाज़", u8"ध्वनि", u8"শব্দ", u8"ਆਵਾਜ਼", u8"અવાજ", u8"ଧ୍ୱନି", u8"སྒྲ་ཚད།", u8"صوت", u8"ܩܠܐ", u8"ߞߎߡߊ", u8"ᠳᠠᠭᠤ" })
+    {
+        const auto plain = shaped (text, style);
+        const auto spaced = shaped (text, tracked);
+        ASSERT_EQ (plain->glyphs.size(), spaced->glyphs.size()) << text;
+        for (size_t i = 0; i < plain->glyphs.size(); ++i)
+            EXPECT_FLOAT_EQ (spaced->glyphs[i].x, plain->glyphs[i].x) << text << " glyph " << i;
+        EXPECT_FLOAT_EQ (spaced->width, plain->width) << text;
+    }
+    // The script decides, not the language: the Latin run of a mixed caption is spaced, its Devanagari not.
+    const auto mixed = shaped (u8"MIDI आवाज़", tracked)->width - shaped (u8"MIDI आवाज़", style)->width;
+    EXPECT_NEAR (mixed, 5 * 0.08f * 18.0f, 0.01f); // M, I, D, I and the space
+}
+
 TEST (Shaping, lineHeightIsTheStylesHeightWhateverTheScript)
 {
     for (auto* text : { "Volume", u8"音量", u8"སྒྲ་ཚད།", u8"ध्वनि" })
