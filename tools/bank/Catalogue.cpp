@@ -1,22 +1,27 @@
 #include "Catalogue.h"
 
 #include "BankError.h"
+#include "bank/BankRules.h"
+
+#include <iterator>
 
 namespace banktool
 {
 namespace
 {
-// The catalogue columns; "filename" (the bank's own key) is accepted for "file", so the catalogue
-// of an existing bank can be fed back in. Returns the column's index, or -1 for a column not used.
+// The catalogue columns: the bank's own keys, in the order of `bankrules::textKeys`, then the file.
+// "filename" (the bank's key for it) is accepted for "file", so the catalogue of an existing bank can
+// be fed back in. Returns the column's index, or -1 for a column not used.
+constexpr int fileColumn = (int) std::size (bankrules::textKeys);
+const char* const fileKey = "file";
+
 int columnIndex (const juce::String& key)
 {
-    static const char* const columns[] = { "id",      "name",   "scientific",    "attribution",
-                                           "license", "source", "modifications", "file" };
     const auto k = key.trim().toLowerCase();
-    if (k == "filename")
-        return 7;
-    for (int i = 0; i < 8; ++i)
-        if (k == columns[i])
+    if (k == fileKey || k == bankrules::key::filename)
+        return fileColumn;
+    for (int i = 0; i < fileColumn; ++i)
+        if (k == bankrules::textKeys[i])
             return i;
     return -1;
 }
@@ -138,7 +143,7 @@ Catalogue parseCsv (const juce::String& text, const juce::String& origin)
             catalogue.warnings.add (origin + ": column \"" + title + "\" is not used");
         hasId = hasId || index == 0;
         hasName = hasName || index == 1;
-        hasFile = hasFile || index == 7;
+        hasFile = hasFile || index == fileColumn;
         use.push_back (index);
     }
     if (! hasId || ! hasName || ! hasFile)
@@ -168,9 +173,12 @@ Catalogue parseJson (const juce::String& text, const juce::String& origin)
     const auto result = juce::JSON::parse (text, parsed);
     if (result.failed())
         fail (origin, "not valid JSON: " + result.getErrorMessage());
-    const auto* items = parsed.getArray();
+    // A bank's own catalogue (with its schema) is read as well as a bare array.
+    bankrules::Faults faults;
+    const auto* items = parsed.getArray() != nullptr ? parsed.getArray() : bankrules::recordingsOf (parsed, faults);
     if (items == nullptr)
-        fail (origin, "a JSON catalogue must be an array of objects, one per recording");
+        fail (origin, "a JSON catalogue must be an array of objects, one per recording, or a bank's catalogue ("
+                          + (faults.empty() ? juce::String() : faults.front().text) + ")");
 
     Catalogue catalogue;
     juce::StringArray unused;

@@ -3,15 +3,18 @@
 #include "BankBuilder.h"
 #include "BankCheck.h"
 #include "BankError.h"
+#include "BankList.h"
 #include "CommandLine.h"
 #include "DemoBank.h"
 #include "DemoVoices.h"
 #include "Progress.h"
+#include "SafeOutput.h"
 #include "bank/BirdBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -137,37 +140,65 @@ void expectPositional (const Arguments& args, int count, const char* help)
                           + std::to_string (args.positional.size()) + "; " + usageOf (help));
 }
 
+void printWarnings (const juce::String& origin, const banktool::CheckReport& report)
+{
+    for (const auto& finding : report.findings)
+        std::cerr << origin << ": " << (finding.fatal ? "error: " : "warning: ") << finding.text << "\n";
+}
+
 int build (const Arguments& args)
 {
     expectPositional (args, 3, buildHelp);
     const auto folder = fileArgument (args.positional[0]);
     const auto catalogueFile = fileArgument (args.positional[1]);
     const auto output = fileArgument (args.positional[2]);
-    const auto bitsText = args.options.getValue ("--bits", "24");
-    if (bitsText != "16" && bitsText != "24")
-        throw BankError (("--bits must be 16 or 24, not " + bitsText).toStdString());
+    std::optional<int> bits;
+    if (args.options.containsKey ("--bits"))
+    {
+        const auto bitsText = args.options["--bits"];
+        if (bitsText != "16" && bitsText != "24")
+            throw BankError (("--bits must be 16 or 24, not " + bitsText).toStdString());
+        bits = bitsText.getIntValue();
+    }
 
     const auto catalogue = banktool::readCatalogue (catalogueFile);
     for (const auto& warning : catalogue.warnings)
         std::cerr << "warning: " << warning << "\n";
 
-    std::vector<banktool::BankRecording> recordings;
+    // Nothing the build reads may be what it writes, whatever links lead there.
+    juce::Array<juce::File> inputs { catalogueFile };
+    for (const auto& row : catalogue.rows)
+        if (row.file.trim().isNotEmpty())
+            inputs.add (folder.getChildFile (row.file));
+    banktool::refuseOverwritingInputs (output, inputs);
+    if (output.existsAsFile() && ! banktool::isZipFile (output))
+        throw BankError (
+            (output.getFullPathName() + ": that file exists and is not a bank; name a new file or remove it first")
+                .toStdString());
+
+    const auto plan = banktool::planRecordings (catalogue, folder);
+    std::vector<std::pair<juce::String, juce::String>> warnings;
     {
-        banktool::Progress progress ("reading", (long) catalogue.rows.size());
-        recordings = banktool::readRecordings (
-            catalogue, folder, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
+        banktool::Progress progress ("building", (long) plan.size());
+        banktool::writeBank (output,
+                             banktool::pendingRecordings (plan, bits,
+                                                          [&] (const juce::String& who, const juce::String& text) {
+                                                              warnings.push_back ({ who, text });
+                                                          }),
+                             24, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
     }
-    {
-        banktool::Progress progress ("writing", (long) recordings.size());
-        banktool::writeBank (output, recordings, bitsText.getIntValue(),
-                             [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
-    }
-    const auto loaded = BirdBank::load (output)->size();
-    if (loaded != (int) recordings.size())
+    for (const auto& [who, text] : warnings)
+        std::cerr << "warning: " << who << ": " << text << "\n";
+
+    // The written bank read back, one entry at a time, by the rules the plug-in loads it by; its
+    // warnings are the ones `check` would give.
+    const auto report = banktool::checkBank (output);
+    printWarnings (output.getFullPathName(), report);
+    if (report.recordings != (int) plan.size())
         throw BankError (
             (output.getFullPathName() + ": the written bank does not load; run zorvel-bank check on it").toStdString());
-    std::cout << "Wrote " << output.getFullPathName() << ": " << loaded << " recording" << (loaded == 1 ? "" : "s")
-              << "\n";
+    std::cout << "Wrote " << output.getFullPathName() << ": " << report.recordings << " recording"
+              << (report.recordings == 1 ? "" : "s") << "\n";
     return 0;
 }
 
@@ -177,11 +208,10 @@ int check (const Arguments& args)
     const auto bank = fileArgument (args.positional[0]);
     const auto report = banktool::checkBank (bank);
     const auto origin = bank.getFullPathName();
-    for (const auto& finding : report.findings)
-        std::cout << origin << ": " << (finding.fatal ? "error: " : "warning: ") << finding.text << "\n";
+    printWarnings (origin, report);
     if (report.recordings == 0)
     {
-        std::cout << origin << ": the plug-in loads this bank EMPTY (one unusable entry empties the whole bank)\n";
+        std::cerr << origin << ": the plug-in loads this bank EMPTY (one unusable entry empties the whole bank)\n";
         return commandline::exitFailure;
     }
     std::cout << origin << ": loads completely, " << report.recordings << " recording"
@@ -195,21 +225,26 @@ int list (const Arguments& args)
     const auto file = fileArgument (args.positional[0]);
     if (! file.existsAsFile())
         throw BankError ((file.getFullPathName() + ": no such file").toStdString());
-    const auto bank = BirdBank::load (file);
-    if (bank->size() == 0)
+    const auto entries = banktool::listBank (file);
+    if (! entries)
         throw BankError ((file.getFullPathName() + ": the plug-in loads this bank empty; run zorvel-bank check on it")
                              .toStdString());
-    for (int i = 0; i < bank->size(); ++i)
+    int position = 0;
+    for (const auto& e : *entries)
     {
-        const auto& r = *bank->at (i);
-        const auto frames = r.audio.getNumSamples();
-        std::cout << juce::String (i + 1).paddedLeft (' ', 3) << "  " << r.id << "  \"" << r.name << "\"  ("
-                  << r.scientific << ")  " << juce::String (frames / r.sampleRate, 2) << " s, " << frames << " frames, "
-                  << juce::String (r.sampleRate, 0) << " Hz\n";
-        const auto credit = juce::StringArray::fromLines (r.credit);
-        std::cout << "     credit: " << credit.joinIntoString (" | ") << "\n";
+        std::cout << juce::String (++position).paddedLeft (' ', 3) << "  " << e.id << "  \"" << e.name << "\"";
+        if (e.scientific.isNotEmpty())
+            std::cout << "  (" << e.scientific << ")";
+        std::cout << "  " << juce::String ((double) e.frames / e.sampleRate, 2) << " s, " << e.frames << " frames, "
+                  << juce::String (e.sampleRate, 0) << " Hz, " << e.bitsPerSample << " bits\n";
+        juce::StringArray credit;
+        for (const auto& part : e.credit)
+            if (part.isNotEmpty())
+                credit.add (part);
+        if (! credit.isEmpty())
+            std::cout << "     credit: " << credit.joinIntoString (" | ") << "\n";
     }
-    std::cout << bank->size() << " recording" << (bank->size() == 1 ? "" : "s") << "\n";
+    std::cout << entries->size() << " recording" << (entries->size() == 1 ? "" : "s") << "\n";
     return 0;
 }
 
