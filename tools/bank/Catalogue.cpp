@@ -3,6 +3,7 @@
 #include "BankError.h"
 #include "bank/BankRules.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace banktool
@@ -57,7 +58,7 @@ juce::String& fieldAt (CatalogueRow& row, int index)
 // One CSV record: fields split at commas, double quotes around a field allow commas, line
 // breaks and doubled quotes inside it. Returns false at the end of the text.
 bool nextRecord (const juce::String& text, int& position, juce::StringArray& fields, int& line, int& recordLine,
-                 const juce::String& origin)
+                 const juce::String& origin, juce::juce_wchar separator)
 {
     fields.clear();
     const int length = text.length();
@@ -104,7 +105,7 @@ bool nextRecord (const juce::String& text, int& position, juce::StringArray& fie
             current.clear();
             quoted = wasQuoted = true;
         }
-        else if (c == ',')
+        else if (c == separator)
         {
             fields.add (wasQuoted ? current : current.trim());
             current.clear();
@@ -126,12 +127,39 @@ bool nextRecord (const juce::String& text, int& position, juce::StringArray& fie
     return true;
 }
 
+// Spreadsheets export with commas, semicolons (where the comma is the decimal mark) or tabs: the
+// header row, whose column names hold none of them, says which.
+juce::juce_wchar separatorOf (const juce::String& text)
+{
+    const auto header = text.upToFirstOccurrenceOf ("\n", false, false);
+    auto count = [&header] (juce::juce_wchar c) {
+        return header.length() - header.removeCharacters (juce::String::charToString (c)).length();
+    };
+    juce::juce_wchar best = ',';
+    int bestCount = count (best);
+    for (const juce::juce_wchar candidate : { (juce::juce_wchar) ';', (juce::juce_wchar) '\t' })
+    {
+        if (count (candidate) > bestCount)
+        {
+            best = candidate;
+            bestCount = count (candidate);
+        }
+    }
+    return best;
+}
+
+juce::String separatorName (juce::juce_wchar separator)
+{
+    return separator == ',' ? "commas" : separator == ';' ? "semicolons" : "tabs";
+}
+
 Catalogue parseCsv (const juce::String& text, const juce::String& origin)
 {
+    const auto separator = separatorOf (text);
     Catalogue catalogue;
     int position = 0, line = 1, recordLine = 1;
     juce::StringArray header, fields;
-    if (! nextRecord (text, position, header, line, recordLine, origin))
+    if (! nextRecord (text, position, header, line, recordLine, origin, separator))
         fail (origin, "the catalogue is empty");
 
     std::vector<int> use; // per column: index into `columns`, or -1 when unused
@@ -148,11 +176,14 @@ Catalogue parseCsv (const juce::String& text, const juce::String& origin)
     }
     if (! hasId || ! hasName || ! hasFile)
         fail (origin, "the header row must name at least the columns id, name and file (it reads \""
-                          + header.joinIntoString (",") + "\")");
+                          + header.joinIntoString (juce::String::charToString (separator))
+                          + "\"; the columns are separated by commas, semicolons or tabs, read here as "
+                          + separatorName (separator) + ")");
 
-    while (nextRecord (text, position, fields, line, recordLine, origin))
+    while (nextRecord (text, position, fields, line, recordLine, origin, separator))
     {
-        if (fields.size() == 1 && fields[0].isEmpty())
+        // A row with nothing in it (",,," from a spreadsheet's trailing lines) is no recording.
+        if (std::all_of (fields.begin(), fields.end(), [] (const juce::String& f) { return f.trim().isEmpty(); }))
             continue;
         CatalogueRow row;
         row.label = "row " + juce::String (recordLine);

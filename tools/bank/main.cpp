@@ -3,7 +3,9 @@
 #include "BankBuilder.h"
 #include "BankCheck.h"
 #include "BankError.h"
+#include "BankInstall.h"
 #include "BankList.h"
+#include "CatalogueStart.h"
 #include "CommandLine.h"
 #include "DemoBank.h"
 #include "DemoVoices.h"
@@ -37,6 +39,11 @@ commands:
         Writes a bank from your own recordings (WAV, FLAC, Ogg Vorbis or AIFF; any channel count,
         folded to mono; any sample rate from 8000 Hz) listed in a CSV or JSON catalogue with the
         columns id, name, scientific, attribution, license, source, modifications and file.
+  init <recordings-folder> [--output <catalogue.csv>]
+        Writes a starting catalogue for every recording in a folder, to fill in and build from.
+  install <bank> [--vst3 <bundle>] [--lv2 <bundle>] [--app <folder>] [--clean]
+        Puts a bank where the installed plug-ins and the app read it, and writes the LV2
+        description of the species list again.
   check <bank>
         Loads a bank as the plug-in does and explains every problem; exits with 1 when the
         plug-in would load it empty.
@@ -60,9 +67,35 @@ The catalogue is CSV with a header row, or a JSON array of objects, with these c
   attribution, license, source, modifications   the credit shown under the species
 
 Each recording is decoded, its channels averaged to mono, and stored as a WAV entry at its own
-sample rate (--bits: 16 or 24, default 24). The build stops, naming the row, on a missing or
-unreadable file, a duplicate id, a rate below 8000 Hz, or a length outside 2 to 11,520,000 frames:
-the plug-in would load such a bank empty.
+sample rate and bit depth (16-bit stays 16, deeper sources are stored as 24; --bits 16 or 24 sets
+it), one recording at a time. The build stops, naming the row, on a missing or unreadable file, a
+damaged one (a decoding error or a file that ends before its declared length: it names the time
+where it breaks), a duplicate id, a rate below 8000 Hz, or a length outside 2 to 11,520,000 frames:
+the plug-in would load such a bank empty. It warns, naming the file, about channels that cancel when
+folded to mono, samples past full scale, and recordings that stay near silence, as check does. The
+output may not be one of the inputs; it is written under a temporary name beside it and renamed
+into place, so an interrupted or failed build leaves any earlier bank as it was.
+)";
+
+const char* const initHelp = R"(usage: zorvel-bank init <recordings-folder> [--output <catalogue.csv>]
+
+Writes a starting CSV catalogue (default: catalogue.csv in the folder) with one row for every WAV,
+FLAC, Ogg Vorbis and AIFF file in the folder and the folders in it: an id made from the file name
+(lower-case letters, digits and hyphens, unique), the file name as the display name, and the
+scientific name when the file name contains the scientific or English name of a species the
+instrument knows ("robin_Turdus-migratorius.flac"). Fill in the rest, then run build. An existing
+catalogue is never replaced.
+)";
+
+const char* const installHelp
+    = R"(usage: zorvel-bank install <bank> [--vst3 <bundle>] [--lv2 <bundle>] [--app <folder>] [--clean]
+
+Checks the bank as the plug-in loads it, then copies it, as "Zorvel Birds.bank", into the VST3 bundle
+(default ~/.vst3/Zorvel Birds.vst3), the LV2 bundle (default ~/.lv2/Zorvel Birds.lv2) and the app's
+folder (default ~/.local/lib/zorvel-birds), each where it is installed, and writes the LV2 bundle's
+description of the species list again for the new bank. A place given with an option must exist.
+Another .bank file in one of those folders is refused (the plug-in never reads it); --clean deletes it.
+Close every host and app that uses the instrument first: the bank is read when the first copy opens.
 )";
 
 const char* const checkHelp = R"(usage: zorvel-bank check <bank>
@@ -76,8 +109,9 @@ whole bank empty; "warning" lines do not. Exits with 0 when the bank loads, 1 wh
 
 const char* const listHelp = R"(usage: zorvel-bank list <bank>
 
-Prints each recording of a bank: position, id, display name, scientific name, length, sample rate
-and credit. Exits with 1 when the plug-in would load the bank empty.
+Prints each recording of a bank: position, id, display name, scientific name, length, sample rate,
+bits and credit, from the catalogue and the entries' headers (no audio is decoded: run check for
+that). Exits with 1 when these already show the plug-in would load the bank empty.
 )";
 
 const char* const synthHelp = R"(usage: zorvel-bank synth <output.bank> [--names bird-names.json] [--wav-dir <folder>]
@@ -92,10 +126,11 @@ struct Arguments
 {
     juce::StringArray positional;
     juce::StringPairArray options;
+    juce::StringArray flags;
     bool help = false;
 };
 
-Arguments parse (const juce::StringArray& args, const juce::StringArray& valued)
+Arguments parse (const juce::StringArray& args, const juce::StringArray& valued, const juce::StringArray& flags)
 {
     Arguments parsed;
     for (int i = 0; i < args.size(); ++i)
@@ -106,6 +141,11 @@ Arguments parse (const juce::StringArray& args, const juce::StringArray& valued)
         else if (commandline::isOption (a))
         {
             const auto key = a.upToFirstOccurrenceOf ("=", false, false);
+            if (flags.contains (a))
+            {
+                parsed.flags.add (a);
+                continue;
+            }
             if (! valued.contains (key))
                 throw UsageError (("unknown option " + key).toStdString());
             if (a.contains ("="))
@@ -248,6 +288,46 @@ int list (const Arguments& args)
     return 0;
 }
 
+int init (const Arguments& args)
+{
+    expectPositional (args, 1, initHelp);
+    const auto folder = fileArgument (args.positional[0]);
+    const auto output = args.options.containsKey ("--output") ? fileArgument (args.options["--output"])
+                                                              : folder.getChildFile ("catalogue.csv");
+    if (output.exists())
+        throw BankError (
+            (output.getFullPathName() + ": already exists and is kept; name another file with --output").toStdString());
+    const auto text = banktool::startingCatalogue (folder);
+    banktool::writeThroughTemporary (output, [&] (juce::FileOutputStream& out) { out << text; });
+    const auto rows = juce::StringArray::fromLines (text.trimEnd()).size() - 1;
+    std::cout << "Wrote " << output.getFullPathName() << ": " << rows << " recording" << (rows == 1 ? "" : "s")
+              << "; fill in the names and credits, then run zorvel-bank build\n";
+    return 0;
+}
+
+int install (const Arguments& args)
+{
+    expectPositional (args, 1, installHelp);
+    const auto bank = fileArgument (args.positional[0]);
+    auto places = banktool::installedPlaces();
+    auto named = [&] (const char* option, juce::File& place, bool& flag) {
+        if (args.options.containsKey (option))
+        {
+            place = fileArgument (args.options[option]);
+            flag = true;
+        }
+    };
+    named ("--vst3", places.vst3, places.vst3Named);
+    named ("--lv2", places.lv2, places.lv2Named);
+    named ("--app", places.app, places.appNamed);
+    if (! bank.existsAsFile())
+        throw BankError ((bank.getFullPathName() + ": no such file").toStdString());
+    banktool::installBank (bank, places, args.flags.contains ("--clean"),
+                           [] (const juce::String& line) { std::cout << line << "\n"; });
+    std::cout << "Close and open again every host and app that uses Zorvel Birds to hear the new bank\n";
+    return 0;
+}
+
 void writeWav (const juce::File& file, const banktool::BankRecording& recording)
 {
     juce::WavAudioFormat wav;
@@ -316,10 +396,13 @@ int main (int argc, char** argv)
         const char* help;
         juce::StringArray options;
         int (*run) (const Arguments&);
+        juce::StringArray flags = {};
     };
     const Command commands[] = {
         { "build", buildHelp, { "--bits" }, build },
         { "check", checkHelp, {}, check },
+        { "init", initHelp, { "--output" }, init },
+        { "install", installHelp, { "--vst3", "--lv2", "--app" }, install, { "--clean" } },
         { "list", listHelp, {}, list },
         { "synth", synthHelp, { "--names", "--wav-dir" }, synth },
     };
@@ -329,7 +412,7 @@ int main (int argc, char** argv)
             continue;
         try
         {
-            const auto parsed = parse (args, c.options);
+            const auto parsed = parse (args, c.options, c.flags);
             if (parsed.help)
                 return commandline::showHelp (c.help);
             return c.run (parsed);
