@@ -193,6 +193,11 @@ void openVorbis (const juce::File& file, const juce::String& who, VorbisFile& vf
     if (info == nullptr || total < 0)
         fail (who, file.getFullPathName() + " does not declare its length");
     shape = { info->channels, (double) info->rate, (juce::int64) total, 0, false };
+    // A cut file has lost the page that ends the stream; the length it then seems to have is only
+    // what is left.
+    if (! oggEndsProperly (file))
+        fail (who, file.getFullPathName() + " is damaged: its audio breaks at " + at (total, shape.sampleRate)
+                       + " (the file is cut: the page that ends the stream is missing)");
 }
 
 juce::AudioBuffer<float> decodeVorbis (const juce::File& file, const juce::String& who, SourceShape& shape)
@@ -218,8 +223,6 @@ juce::AudioBuffer<float> decodeVorbis (const juce::File& file, const juce::Strin
     }
     if (decoded < shape.frames)
         breaksAt (who, file, decoded, shape, "the file ends early");
-    if (! oggEndsProperly (file))
-        breaksAt (who, file, decoded, shape, "the file is cut: its last page, which ends the stream, is missing");
     return audio;
 }
 

@@ -1,6 +1,7 @@
 // zorvel-render: plays notes through the Zorvel Birds VST3 or LV2 bundle, hosted as a real host hosts
 // it, and writes what it sounds like to a WAV file.
 
+#include "BankReport.h"
 #include "CommandLine.h"
 #include "PlayScore.h"
 #include "PluginHost.h"
@@ -187,6 +188,7 @@ int run (const Options& o)
 
     render::PluginHost host (o.format, o.bundle, o.rate, o.block);
     auto& plugin = host.plugin();
+    render::reportBank (host.bankFile(), o.format == render::PluginFormat::lv2 ? o.bundle : juce::File(), std::cerr);
     if (o.species.isNotEmpty())
         host.selectSpecies (o.species);
     for (const auto& id : o.settingOrder)
