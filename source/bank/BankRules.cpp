@@ -238,4 +238,22 @@ void readRecording (juce::ZipFile& zip, const juce::var& item, bool stopAtFirst,
     recording.sampleRate = shape.sampleRate;
     *into = std::move (recording);
 }
+juce::String firstFault (const juce::File& bank)
+{
+    if (! bank.existsAsFile())
+        return "no such file";
+    juce::ZipFile zip (bank);
+    Faults faults;
+    const auto catalogue = readCatalogue (zip, faults);
+    const auto* items = faults.empty() ? recordingsOf (catalogue, faults) : nullptr;
+    if (items == nullptr)
+        return faults.empty() ? juce::String ("not a bank") : faults.front().text;
+    for (int i = 0; i < items->size(); ++i)
+    {
+        readRecording (zip, items->getReference (i), true, faults, nullptr);
+        if (! faults.empty())
+            return "entry " + juce::String (i + 1) + ": " + faults.front().text;
+    }
+    return {};
+}
 } // namespace bankrules

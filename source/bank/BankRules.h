@@ -106,4 +106,7 @@ juce::String duration (juce::int64 frames, double sampleRate);
 // reading ends at the first fault (the loader); without, it names every fault it can (check). When
 // `into` is given and there is no fault, it receives the texts, the rate and the audio.
 void readRecording (juce::ZipFile& zip, const juce::var& item, bool stopAtFirst, Faults& faults, BirdRecording* into);
+// The first reason the bank file loads empty, naming the entry ("entry 3: 2 channels; ..."), or empty
+// when it loads.
+juce::String firstFault (const juce::File& bank);
 } // namespace bankrules
