@@ -490,3 +490,43 @@ TEST_F (InstalledCopies, aStaleLv2DescriptionIsReportedByTheRender)
     ASSERT_EQ (install (output()).exitCode, 0);
     EXPECT_EQ (lv2description::mismatch (lv2, BirdBank::load (output())->names()), "");
 }
+
+TEST (Lv2Description, theSpeciesListIsReadBackFromTheTurtleWithItsEscapesUndone)
+{
+    toolrun::UniqueFolder bundle;
+    bundle.getFile()
+        .getChildFile (lv2description::fileName)
+        .replaceWithText (R"(@prefix lv2: <http://lv2plug.in/ns/lv2core#> .
+
+plug:species
+	a lv2:Parameter ;
+	rdfs:label "Especie" ;
+	lv2:default 1 ;
+	lv2:maximum 2	 ;
+	lv2:scalePoint [
+		rdfs:label "Quote \" and \\ backslash" ;
+		rdf:value 0 ;
+	], [
+		rdfs:label "Line\nbreak\ttab \u0001" ;
+		rdf:value 1.5 ;
+	], [
+		rdfs:label "Plain. With a full stop" ;
+		rdf:value 2 ;
+	] .
+
+plug:gain
+	a lv2:Parameter ;
+	rdfs:label "Ganancia" .
+)");
+    const juce::StringArray names { "Quote \" and \\ backslash", "Line\nbreak\ttab \x01", "Plain. With a full stop" };
+    EXPECT_EQ (lv2description::describedSpecies (bundle.getFile()), std::optional<juce::StringArray> (names));
+    EXPECT_EQ (lv2description::mismatch (bundle.getFile(), names), "");
+    EXPECT_TRUE (lv2description::mismatch (bundle.getFile(), { "Quote \" and \\ backslash", "Line" })
+                     .startsWith ("the LV2 description of this bundle lists 3 species, but its bank has 2"));
+    EXPECT_TRUE (lv2description::mismatch (bundle.getFile(), { names[0], names[1], "Other" })
+                     .startsWith ("the LV2 description of this bundle names species 3 \"Plain. With a full stop\", "
+                                  "but its bank \"Other\""));
+    EXPECT_EQ (
+        lv2description::mismatch (juce::File::getCurrentWorkingDirectory().getChildFile ("no-bundle-here"), names), "")
+        << "no description, nothing to compare";
+}
