@@ -1,9 +1,11 @@
 #include "bank/BankRules.h"
 
 #include "bank/BankEntry.h"
-#include "bank/BirdBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace bankrules
 {
@@ -29,6 +31,24 @@ juce::String frameCount (juce::int64 count)
     return juce::String (count) + (count == 1 ? " frame" : " frames");
 }
 } // namespace
+
+bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
+{
+    const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
+    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
+}
+
+bool hasPlayableSamples (const juce::AudioBuffer<float>& audio)
+{
+    for (int c = 0; c < audio.getNumChannels(); ++c)
+    {
+        const float* samples = audio.getReadPointer (c);
+        if (! std::all_of (samples, samples + audio.getNumSamples(),
+                           [] (float x) { return std::abs (x) <= maximumSampleMagnitude; }))
+            return false;
+    }
+    return true;
+}
 
 juce::String field (const juce::var& item, const char* key)
 {
@@ -96,12 +116,12 @@ juce::var readCatalogue (juce::ZipFile& zip, Faults& faults)
         return {};
     }
     juce::MemoryBlock bytes;
-    switch (readBankEntry (zip, *entry, BirdBank::maximumCatalogueBytes, bytes))
+    switch (readBankEntry (zip, *entry, maximumCatalogueBytes, bytes))
     {
     case BankEntryReading::declaredTooLarge:
         faults.push_back ({ Kind::catalogueTooLarge, where + " declares " + juce::String (entry->uncompressedSize)
                                                          + " bytes; a catalogue may have at most "
-                                                         + juce::String (BirdBank::maximumCatalogueBytes) });
+                                                         + juce::String (maximumCatalogueBytes) });
         return {};
     case BankEntryReading::unreadable:
         faults.push_back (
@@ -136,23 +156,23 @@ void judgeShape (const Shape& shape, bool channelsMatter, Faults& faults)
 {
     if (channelsMatter && shape.channels != 1)
         faults.push_back ({ Kind::notMono, juce::String (shape.channels) + " channels; a recording must be mono" });
-    if (shape.sampleRate < BirdBank::minimumSampleRate)
+    if (shape.sampleRate < minimumSampleRate)
         faults.push_back ({ Kind::rateTooLow, "sampled at " + juce::String (shape.sampleRate)
-                                                  + " Hz; the lowest rate is "
-                                                  + juce::String ((int) BirdBank::minimumSampleRate) + " Hz" });
-    if (shape.frames < BirdBank::minimumFrames)
+                                                  + " Hz; the lowest rate is " + juce::String ((int) minimumSampleRate)
+                                                  + " Hz" });
+    if (shape.frames < minimumFrames)
         faults.push_back ({ Kind::tooShort, "too short: " + frameCount (shape.frames) + "; a recording needs at least "
-                                                + frameCount (BirdBank::minimumFrames) });
-    if (shape.frames > BirdBank::maximumFrames)
-        faults.push_back (
-            { Kind::tooLong, "too long: " + frameCount (shape.frames) + " (" + duration (shape.frames, shape.sampleRate)
-                                 + "); a recording may have at most " + frameCount (BirdBank::maximumFrames) + " ("
-                                 + duration (BirdBank::maximumFrames, shape.sampleRate) + " at this rate)" });
+                                                + frameCount (minimumFrames) });
+    if (shape.frames > maximumFrames)
+        faults.push_back ({ Kind::tooLong, "too long: " + frameCount (shape.frames) + " ("
+                                               + duration (shape.frames, shape.sampleRate)
+                                               + "); a recording may have at most " + frameCount (maximumFrames) + " ("
+                                               + duration (maximumFrames, shape.sampleRate) + " at this rate)" });
 }
 
 void judgeSamples (const juce::AudioBuffer<float>& audio, Faults& faults)
 {
-    if (! BirdBank::hasPlayableSamples (audio))
+    if (! hasPlayableSamples (audio))
         faults.push_back ({ Kind::unplayableSamples, "samples that are not numbers or lie far beyond full scale" });
 }
 
@@ -180,7 +200,7 @@ void readRecording (juce::ZipFile& zip, const juce::var& item, bool stopAtFirst,
     }
 
     juce::MemoryBlock bytes;
-    switch (readBankEntry (zip, *entry, BirdBank::maximumEntryBytes, bytes))
+    switch (readBankEntry (zip, *entry, maximumEntryBytes, bytes))
     {
     case BankEntryReading::declaredTooLarge:
         faults.push_back ({ Kind::entryTooLarge, "the entry is " + juce::String (entry->uncompressedSize)
@@ -197,7 +217,7 @@ void readRecording (juce::ZipFile& zip, const juce::var& item, bool stopAtFirst,
     // but one channel is refused before it gets there.
     if (const int channels = declaredWavChannels (bytes); channels > 1)
     {
-        judgeShape ({ channels, BirdBank::minimumSampleRate, BirdBank::minimumFrames }, true, faults);
+        judgeShape ({ channels, minimumSampleRate, minimumFrames }, true, faults);
         return;
     }
     juce::WavAudioFormat wav;
@@ -212,7 +232,7 @@ void readRecording (juce::ZipFile& zip, const juce::var& item, bool stopAtFirst,
     judgeShape (shape, true, faults);
     if (failed() && stopAtFirst)
         return;
-    if (shape.channels == 1 && ! BirdBank::holdsItsFrames (*reader, bytes))
+    if (shape.channels == 1 && ! holdsItsFrames (*reader, bytes))
         faults.push_back ({ Kind::framesBeyondEntry,
                             "its data chunk declares " + frameCount (shape.frames) + ", more than the entry holds" });
     if (failed())

@@ -36,6 +36,29 @@ inline constexpr const char* modifications = "modifications";
 inline constexpr const char* textKeys[] = { key::id,      key::name,   key::scientific,   key::attribution,
                                             key::license, key::source, key::modifications };
 
+// The limits of a recording and of the entries that hold it and the catalogue.
+inline constexpr int minimumFrames = 2;
+inline constexpr int maximumFrames = 11520000;
+inline constexpr double minimumSampleRate = 8000.0;
+// 24 dB over full scale: room for any real recording, far below where the effects overflow.
+inline constexpr float maximumSampleMagnitude = 16.0f;
+// The largest WAV entry a valid recording can need: the longest recording in the widest PCM encoding
+// the reader accepts (32-bit), plus room for the header and extra chunks. An entry that declares more
+// is refused before any of it is held in memory.
+inline constexpr juce::int64 maximumEntryBytes = (juce::int64) maximumFrames * 4 + (1 << 20);
+// The largest catalogue: 100,000 recordings with long credits take a few tens of megabytes. One that
+// declares or inflates to more is refused like any other bad entry, before it can exhaust memory.
+inline constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
+
+// Whether a WAV entry holds the frames its reader declares: a data chunk may claim far more than the
+// entry has, and a few hundred bytes would then decode to minutes of made-up audio.
+bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry);
+
+// Whether every sample is a number within `maximumSampleMagnitude`: a float recording may hold NaN,
+// infinities or values so large that the effects behind the voices overflow on them, which would make
+// every note played from it anything but sound.
+bool hasPlayableSamples (const juce::AudioBuffer<float>& audio);
+
 // The catalogue version this code writes and the newest it reads. A bare array is the first form,
 // read as it always was.
 inline constexpr int catalogueSchema = 1;

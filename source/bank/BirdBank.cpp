@@ -103,24 +103,6 @@ BirdBank::BirdBank (const juce::File& file)
     recordings = std::move (loaded);
 }
 
-bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
-{
-    const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
-    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
-}
-
-bool BirdBank::hasPlayableSamples (const juce::AudioBuffer<float>& audio)
-{
-    for (int c = 0; c < audio.getNumChannels(); ++c)
-    {
-        const float* samples = audio.getReadPointer (c);
-        if (! std::all_of (samples, samples + audio.getNumSamples(),
-                           [] (float x) { return std::abs (x) <= maximumSampleMagnitude; }))
-            return false;
-    }
-    return true;
-}
-
 juce::StringArray BirdBank::names() const
 {
     juce::StringArray result;

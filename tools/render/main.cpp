@@ -188,7 +188,6 @@ int run (const Options& o)
 
     render::PluginHost host (o.format, o.bundle, o.rate, o.block);
     auto& plugin = host.plugin();
-    render::reportBank (host.bankFile(), o.format == render::PluginFormat::lv2 ? o.bundle : juce::File(), std::cerr);
     if (o.species.isNotEmpty())
         host.selectSpecies (o.species);
     for (const auto& id : o.settingOrder)
@@ -197,6 +196,7 @@ int run (const Options& o)
     const int channels = std::max (1, plugin.getTotalNumOutputChannels());
     juce::TemporaryFile temporary (o.output);
     auto writer = openOutput (o.output, temporary, o.rate, channels);
+    render::reportBank (host.bankFile(), o.format == render::PluginFormat::lv2 ? o.bundle : juce::File(), std::cerr);
 
     const auto total = (juce::int64) std::ceil ((score.end + o.tail) * o.rate);
     float peak = 0.0f;
