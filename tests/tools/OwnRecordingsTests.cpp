@@ -189,8 +189,21 @@ TEST_F (Recordings, theOutputIsNeverOneOfTheInputsThroughALinkEither)
     list.createSymbolicLink (temporary.getFile().getChildFile ("link-to-catalogue.bank"), true);
     const auto notABank = temporary.getFile().getChildFile ("notes.txt");
     notABank.replaceWithText ("my notes");
-    const juce::File outputs[] = { list, file ("good.wav"), temporary.getFile().getChildFile ("link-to-recording.bank"),
-                                   temporary.getFile().getChildFile ("link-to-catalogue.bank"), notABank };
+    const auto archive = temporary.getFile().getChildFile ("photos.zip");
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream ("a photo", 7, true), 0, "photo.jpg", juce::Time());
+        juce::FileOutputStream out (archive);
+        builder.writeToStream (out, nullptr);
+    }
+    juce::MemoryBlock archiveBefore;
+    archive.loadFileAsData (archiveBefore);
+    const juce::File outputs[] = { list,
+                                   file ("good.wav"),
+                                   temporary.getFile().getChildFile ("link-to-recording.bank"),
+                                   temporary.getFile().getChildFile ("link-to-catalogue.bank"),
+                                   notABank,
+                                   archive };
     juce::MemoryBlock recordingBefore;
     file ("good.wav").loadFileAsData (recordingBefore);
     const auto catalogueBefore = list.loadFileAsString();
@@ -206,6 +219,13 @@ TEST_F (Recordings, theOutputIsNeverOneOfTheInputsThroughALinkEither)
         EXPECT_EQ (list.loadFileAsString(), catalogueBefore);
     }
     EXPECT_EQ (notABank.loadFileAsString(), "my notes");
+    juce::MemoryBlock archiveAfter;
+    archive.loadFileAsData (archiveAfter);
+    EXPECT_EQ (archiveAfter, archiveBefore) << "a ZIP archive that is no bank is the user's";
+
+    // A bank already there is what a build replaces.
+    ASSERT_EQ (build (list, output()).exitCode, 0);
+    EXPECT_EQ (build (list, output()).exitCode, 0);
 }
 
 TEST_F (Recordings, spreadsheetCataloguesAreRead)

@@ -11,6 +11,7 @@
 #include "DemoVoices.h"
 #include "Progress.h"
 #include "SafeOutput.h"
+#include "bank/BankRules.h"
 #include "bank/BirdBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -211,7 +212,9 @@ int build (const Arguments& args)
         if (row.file.trim().isNotEmpty())
             inputs.add (folder.getChildFile (row.file));
     banktool::refuseOverwritingInputs (output, inputs);
-    if (output.existsAsFile() && ! banktool::isZipFile (output))
+    // A file already there is replaced only when it is a bank: anything else is the user's.
+    if (output.existsAsFile()
+        && (! banktool::isZipFile (output) || juce::ZipFile (output).getEntry (bankrules::key::catalogue) == nullptr))
         throw BankError (
             (output.getFullPathName() + ": that file exists and is not a bank; name a new file or remove it first")
                 .toStdString());
