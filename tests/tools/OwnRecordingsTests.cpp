@@ -550,3 +550,22 @@ plug:gain
         lv2description::mismatch (juce::File::getCurrentWorkingDirectory().getChildFile ("no-bundle-here"), names), "")
         << "no description, nothing to compare";
 }
+
+TEST_F (Recordings, namesAreShownOnTheTerminalNeverObeyed)
+{
+    const auto list = catalogue (
+        "id,name,scientific,attribution,file\nbird,\"Red\x1b[31m \a bell\",\"Two\nlines\",\"a\rb\",good.wav\n");
+    ASSERT_EQ (build (list, output()).exitCode, 0);
+    for (const char* command : { "list", "check" })
+    {
+        SCOPED_TRACE (command);
+        const auto result = bankTool ({ command, output().getFullPathName() });
+        const auto all = result.out + result.err;
+        EXPECT_FALSE (all.containsAnyOf ("\x1b\x07\r")) << all;
+        if (juce::String (command) == "list")
+        {
+            EXPECT_TRUE (all.contains ("Red\\x1b[31m \\x07 bell")) << all;
+            EXPECT_TRUE (all.contains ("Two\\nlines")) << all;
+        }
+    }
+}

@@ -181,10 +181,31 @@ void expectPositional (const Arguments& args, int count, const char* help)
                           + std::to_string (args.positional.size()) + "; " + usageOf (help));
 }
 
+// Text from a bank or a catalogue as one line on a terminal: a line break or a control character in a
+// name (an escape sequence among them) is shown, never obeyed.
+juce::String printable (const juce::String& text)
+{
+    juce::String shown;
+    for (const auto c : text)
+    {
+        if (c == '\n')
+            shown << "\\n";
+        else if (c == '\r')
+            shown << "\\r";
+        else if (c == '\t')
+            shown << "\\t";
+        else if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            shown << "\\x" << juce::String::toHexString ((int) c).paddedLeft ('0', 2);
+        else
+            shown << juce::String::charToString (c);
+    }
+    return shown;
+}
+
 void printWarnings (const juce::String& origin, const banktool::CheckReport& report)
 {
     for (const auto& finding : report.findings)
-        std::cerr << origin << ": " << (finding.fatal ? "error: " : "warning: ") << finding.text << "\n";
+        std::cerr << origin << ": " << (finding.fatal ? "error: " : "warning: ") << printable (finding.text) << "\n";
 }
 
 int build (const Arguments& args)
@@ -204,7 +225,7 @@ int build (const Arguments& args)
 
     const auto catalogue = banktool::readCatalogue (catalogueFile);
     for (const auto& warning : catalogue.warnings)
-        std::cerr << "warning: " << warning << "\n";
+        std::cerr << "warning: " << printable (warning) << "\n";
 
     // Nothing the build reads may be what it writes, whatever links lead there.
     juce::Array<juce::File> inputs { catalogueFile };
@@ -231,7 +252,7 @@ int build (const Arguments& args)
                              24, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
     }
     for (const auto& [who, text] : warnings)
-        std::cerr << "warning: " << who << ": " << text << "\n";
+        std::cerr << "warning: " << printable (who) << ": " << printable (text) << "\n";
 
     // The written bank read back, one entry at a time, by the rules the plug-in loads it by; its
     // warnings are the ones `check` would give.
@@ -275,9 +296,10 @@ int list (const Arguments& args)
     int position = 0;
     for (const auto& e : *entries)
     {
-        std::cout << juce::String (++position).paddedLeft (' ', 3) << "  " << e.id << "  \"" << e.name << "\"";
+        std::cout << juce::String (++position).paddedLeft (' ', 3) << "  " << printable (e.id) << "  \""
+                  << printable (e.name) << "\"";
         if (e.scientific.isNotEmpty())
-            std::cout << "  (" << e.scientific << ")";
+            std::cout << "  (" << printable (e.scientific) << ")";
         std::cout << "  " << juce::String ((double) e.frames / e.sampleRate, 2) << " s, " << e.frames << " frames, "
                   << juce::String (e.sampleRate, 0) << " Hz, " << e.bitsPerSample << " bits\n";
         juce::StringArray credit;
@@ -285,7 +307,7 @@ int list (const Arguments& args)
             if (part.isNotEmpty())
                 credit.add (part);
         if (! credit.isEmpty())
-            std::cout << "     credit: " << credit.joinIntoString (" | ") << "\n";
+            std::cout << "     credit: " << printable (credit.joinIntoString (" | ")) << "\n";
     }
     std::cout << entries->size() << " recording" << (entries->size() == 1 ? "" : "s") << "\n";
     return 0;
@@ -426,7 +448,7 @@ int main (int argc, char** argv)
         }
         catch (const BankError& e)
         {
-            std::cerr << tool << " " << c.name << ": " << e.what() << "\n";
+            std::cerr << tool << " " << c.name << ": " << printable (juce::String::fromUTF8 (e.what())) << "\n";
             return commandline::exitFailure;
         }
     }
