@@ -1,6 +1,6 @@
 #include "bank/BirdBank.h"
 
-#include "bank/BankEntry.h"
+#include "bank/BankRules.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -14,14 +14,6 @@
 
 namespace
 {
-juce::String value (const juce::var& object, const char* key)
-{
-    const juce::Identifier id (key);
-    if (auto* dynamic = object.getDynamicObject(); dynamic != nullptr && dynamic->hasProperty (id))
-        return dynamic->getProperty (id).toString();
-    return {};
-}
-
 // A link chain ends well before this many hops; past it the links go round in a circle.
 constexpr int maximumLinkHops = 40;
 
@@ -88,77 +80,27 @@ BirdBank::BirdBank (const juce::File& file)
     if (! file.existsAsFile())
         return;
 
+    // What is accepted is decided by the bank's rules, which the bank tool explains and builds by.
     juce::ZipFile zip (file);
-    const auto* catalogueEntry = zip.getEntry ("catalog.json", false);
-    if (catalogueEntry == nullptr)
-        return;
-
-    juce::MemoryBlock catalogueBytes;
-    if (readBankEntry (zip, *catalogueEntry, maximumCatalogueBytes, catalogueBytes) != BankEntryReading::read)
-        return;
-
-    const auto catalogue = juce::JSON::parse (
-        juce::String::createStringFromData (catalogueBytes.getData(), (int) catalogueBytes.getSize()));
-    const auto* items = catalogue.getArray();
+    bankrules::Faults faults;
+    const auto catalogue = bankrules::readCatalogue (zip, faults);
+    const auto* items = faults.empty() ? bankrules::recordingsOf (catalogue, faults) : nullptr;
     if (items == nullptr)
         return;
 
-    juce::WavAudioFormat wav;
     std::vector<BirdRecording> loaded;
     loaded.reserve ((size_t) items->size());
 
     for (const auto& item : *items)
     {
-        const auto* entry = zip.getEntry (value (item, "filename"), false);
-        if (entry == nullptr)
-            return;
-
-        juce::MemoryBlock bytes;
-        if (readBankEntry (zip, *entry, maximumEntryBytes, bytes) != BankEntryReading::read)
-            return;
-
-        if (declaredWavChannels (bytes) != 1)
-            return;
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
-        if (reader == nullptr || reader->numChannels != 1 || reader->sampleRate < minimumSampleRate
-            || reader->lengthInSamples < minimumFrames || reader->lengthInSamples > maximumFrames
-            || ! holdsItsFrames (*reader, bytes))
-            return;
-
         BirdRecording recording;
-        recording.id = value (item, "id");
-        recording.name = value (item, "name");
-        recording.scientific = value (item, "scientific");
-        recording.credit = value (item, "attribution") + "\n" + value (item, "license") + "\n" + value (item, "source")
-                           + "\n" + value (item, "modifications");
-        recording.sampleRate = reader->sampleRate;
-        const int frames = (int) reader->lengthInSamples;
-        recording.audio.setSize (1, frames);
-        if (! reader->read (&recording.audio, 0, frames, 0, true, false) || ! hasPlayableSamples (recording.audio))
+        bankrules::readRecording (zip, item, true, faults, &recording);
+        if (! faults.empty())
             return;
         loaded.push_back (std::move (recording));
     }
 
     recordings = std::move (loaded);
-}
-
-bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
-{
-    const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
-    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
-}
-
-bool BirdBank::hasPlayableSamples (const juce::AudioBuffer<float>& audio)
-{
-    for (int c = 0; c < audio.getNumChannels(); ++c)
-    {
-        const float* samples = audio.getReadPointer (c);
-        if (! std::all_of (samples, samples + audio.getNumSamples(),
-                           [] (float x) { return std::abs (x) <= maximumSampleMagnitude; }))
-            return false;
-    }
-    return true;
 }
 
 juce::StringArray BirdBank::names() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/BankRules.h"
 #include "bank/BirdRecording.h"
 
 #include <juce_core/juce_core.h>
@@ -19,27 +20,13 @@ class BirdBank
 {
 public:
     static constexpr const char* fileName = "Zorvel Birds.bank";
-    static constexpr int minimumFrames = 2;
-    static constexpr int maximumFrames = 11520000;
-    static constexpr double minimumSampleRate = 8000.0;
-    // 24 dB over full scale: room for any real recording, far below where the effects overflow.
-    static constexpr float maximumSampleMagnitude = 16.0f;
-    // The largest WAV entry a valid recording can need: the longest recording in the widest PCM
-    // encoding the reader accepts (32-bit), plus room for the header and extra chunks. An entry that
-    // declares more is refused before any of it is held in memory.
-    static constexpr juce::int64 maximumEntryBytes = (juce::int64) maximumFrames * 4 + (1 << 20);
-    // The largest catalogue: 100,000 recordings with long credits take a few tens of megabytes. One
-    // that declares or inflates to more is refused like any other bad entry, before it can exhaust memory.
-    static constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
-
-    // Whether a WAV entry holds the frames its reader declares: a data chunk may claim far more than
-    // the entry has, and a few hundred bytes would then decode to minutes of made-up audio.
-    static bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry);
-
-    // Whether every sample is a number within `maximumSampleMagnitude`: a float recording may hold NaN,
-    // infinities or values so large that the effects behind the voices overflow on them, which would
-    // make every note played from it anything but sound.
-    static bool hasPlayableSamples (const juce::AudioBuffer<float>& audio);
+    // The limits of a recording and of an entry, which the bank's rules hold.
+    static constexpr int minimumFrames = bankrules::minimumFrames;
+    static constexpr int maximumFrames = bankrules::maximumFrames;
+    static constexpr double minimumSampleRate = bankrules::minimumSampleRate;
+    static constexpr float maximumSampleMagnitude = bankrules::maximumSampleMagnitude;
+    static constexpr juce::int64 maximumEntryBytes = bankrules::maximumEntryBytes;
+    static constexpr juce::int64 maximumCatalogueBytes = bankrules::maximumCatalogueBytes;
 
     // The process-wide bank, loaded on first use and again once every holder has let it go.
     static std::shared_ptr<const BirdBank> acquire();

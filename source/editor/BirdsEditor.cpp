@@ -191,8 +191,9 @@ void BirdsEditor::setUpSelectors()
         languageBox.addItem (languages.at (i).native, i + 1);
     languageBox.onChange = [this] { languageChosen(); };
 
+    // The list takes no empty text; each item's shown name is set with the language.
     for (int i = 0; i < speciesNames.size(); ++i)
-        speciesBox.addItem (speciesNames[i], i + 1);
+        speciesBox.addItem (juce::String (i + 1), i + 1);
     speciesBox.setEnabled (! speciesNames.isEmpty());
 
     if (auto* species = processor.getValueTreeState().getParameter (BirdsProcessor::speciesId))

@@ -60,8 +60,16 @@ void BirdsEditor::applyLanguage (int index)
     speciesBox.setTextWhenNothingSelected (text ("emptyBank"));
 
     const int selected = speciesBox.getSelectedId();
+    juce::StringArray scientific;
     for (int i = 0; i < speciesNames.size(); ++i)
-        speciesBox.changeItemText (i + 1, localizedSpeciesName (processor.speciesScientific (i), language.route));
+        scientific.add (processor.speciesScientific (i));
+    for (int i = 0; i < speciesNames.size(); ++i)
+    {
+        const bool shared = scientific[i].isNotEmpty()
+                            && (scientific.indexOf (scientific[i]) < i
+                                || scientific.indexOf (scientific[i], false, i + 1) >= 0);
+        speciesBox.changeItemText (i + 1, speciesDisplayName (scientific[i], speciesNames[i], language.route, shared));
+    }
     // Selecting the same item again puts its new text on show.
     speciesBox.setSelectedId (selected, juce::dontSendNotification);
     speciesBox.setJustificationType (justification);

@@ -82,9 +82,12 @@ void BirdsEditor::refreshSpecies()
     const auto scientific = valid ? processor.speciesScientific (selected) : juce::String();
     const auto shown = speciesBox.getText();
 
-    scientificLabel.setText (scientific, juce::dontSendNotification);
-    scientificLabel.setTooltip (scientific);
-    scientificLabel.setTitle (scientific);
+    // A stale LV2 description makes the host show other species than the bank plays: that comes first.
+    const auto& stale = processor.descriptionMismatch();
+    const auto underSpecies = stale.isNotEmpty() ? stale : scientific;
+    scientificLabel.setText (underSpecies, juce::dontSendNotification);
+    scientificLabel.setTooltip (underSpecies);
+    scientificLabel.setTitle (underSpecies);
 
     const auto description = ! valid || shown == scientific ? shown : shown + dot + scientific;
     speciesBox.setDescription (description);

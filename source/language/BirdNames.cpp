@@ -51,9 +51,26 @@ juce::String BirdNames::localized (const juce::String& scientific, const juce::S
     return entry->second.getValue (key, scientific);
 }
 
-juce::String localizedSpeciesName (const juce::String& scientific, const juce::String& route)
+namespace
+{
+const BirdNames& processNames()
 {
     static const BirdNames names (
         juce::JSON::parse (juce::String::fromUTF8 (BirdsData::birdnames_json, BirdsData::birdnames_jsonSize)));
-    return names.localized (scientific, route);
+    return names;
+}
+} // namespace
+
+juce::String localizedSpeciesName (const juce::String& scientific, const juce::String& route)
+{
+    return processNames().localized (scientific, route);
+}
+
+juce::String speciesDisplayName (const juce::String& scientific, const juce::String& bankName,
+                                 const juce::String& route, bool sharedSpecies)
+{
+    if (scientific.isNotEmpty() && ! (sharedSpecies && bankName.trim().isNotEmpty()))
+        if (const auto common = processNames().localized (scientific, route); common != scientific)
+            return common;
+    return bankName.trim().isNotEmpty() ? bankName : scientific;
 }

@@ -20,3 +20,10 @@ public:
 
 // The common name of a species in a language on the process-wide table, else its scientific name.
 juce::String localizedSpeciesName (const juce::String& scientific, const juce::String& route);
+
+// What the species list shows for a recording: the species' common name in the language, else the
+// bank's own name for the recording, else its scientific name. Recordings that share their species
+// (`sharedSpecies`) show their own bank names, so that they can be told apart; one without a
+// scientific name is shown by its bank name.
+juce::String speciesDisplayName (const juce::String& scientific, const juce::String& bankName,
+                                 const juce::String& route, bool sharedSpecies);

@@ -1,5 +1,7 @@
 #include "processor/BirdsProcessor.h"
 
+#include "bank/Lv2Description.h"
+
 // Construction, the host-facing identity and the hand-over to the engine.
 
 namespace
@@ -34,6 +36,11 @@ BirdsProcessor::BirdsProcessor (const juce::File& file, std::shared_ptr<const Bi
         rawParameters[(size_t) row + 1] = parameters.getRawParameterValue (definitions[(size_t) row].id);
 
     keyboardState.addListener (this);
+
+    // An LV2 host knows the species list from the bundle's description, not from the bank itself.
+    if (wrapperType == wrapperType_LV2)
+        staleDescription = lv2description::mismatch (BirdBank::places (BirdBank::ownBinary())[1].getParentDirectory(),
+                                                     bank->names());
 }
 
 BirdsProcessor::~BirdsProcessor()

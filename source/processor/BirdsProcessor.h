@@ -92,6 +92,9 @@ public:
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return parameters; }
     juce::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     const BirdBank& getBank() const noexcept { return *bank; }
+    // Set when the plug-in runs as LV2 and its bundle's description lists other species than its bank
+    // (a bank changed without writing the description again): the sentence that says so, else empty.
+    const juce::String& descriptionMismatch() const noexcept { return staleDescription; }
     // The engine behind the shell, to look at (audio-thread state: read it while processing is stopped).
     const BirdsEngine& getEngine() const noexcept { return engine; }
 
@@ -111,6 +114,7 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     juce::MidiKeyboardState keyboardState;
     juce::File languageFile;
+    juce::String staleDescription;
     std::atomic<int> languageIndex { 0 };
     bool syncingKeyboard = false;                                         // message thread only
     std::array<std::atomic<float>*, parameterCount + 1> rawParameters {}; // species, then the rows

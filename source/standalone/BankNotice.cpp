@@ -1,5 +1,6 @@
 #include "standalone/BankNotice.h"
 
+#include "bank/BankRules.h"
 #include "bank/BirdBank.h"
 #include "language/BirdsLanguages.h"
 
@@ -27,6 +28,13 @@ BankNoticeText bankNoticeText (int languageIndex, const juce::File& binary)
     text.rightToLeft = language.rightToLeft;
     text.language = language.route;
     const auto places = BirdBank::places (binary);
+    if (const auto found = BirdBank::locate (binary); found != juce::File())
+    {
+        text.damaged = true;
+        text.searched.add (found.getFullPathName() + ": " + bankrules::firstFault (found));
+        text.destination = "zorvel-bank check '" + found.getFullPathName().replace ("'", "'\\''") + "'";
+        return text;
+    }
     for (const auto& place : places)
         text.searched.add (place.getParentDirectory().getFullPathName() + "/");
     text.destination = places.back().getFullPathName();

@@ -141,10 +141,22 @@ TEST_F (EditorTest, theSelectedSpeciesStaysSelectedWithItsNameInTheNewLanguage)
     EXPECT_EQ (speciesBox().getText(), utf8 ("ベニイロフラミンゴ"));
 }
 
-TEST_F (EditorTest, aSpeciesWithoutANameInTheLanguageIsDescribedByItsScientificNameAlone)
+TEST_F (EditorTest, aSpeciesWithoutANameInTheLanguageIsShownByItsBankName)
 {
     open ("ar");
     automateSpecies (1);
+    const auto bankName = processor->getBank().names()[1];
+    ASSERT_TRUE (bankName.startsWith ("Tuc"));
+    EXPECT_EQ (speciesBox().getText(), bankName);
+    EXPECT_EQ (speciesBox().getDescription(), bankName + utf8 (" \xc2\xb7 Ramphastos toco"));
+}
+
+TEST_F (EditorTest, aSpeciesWithoutANameInTheLanguageOrTheBankIsDescribedByItsScientificNameAlone)
+{
+    auto toco = testbanks::entry ("ramphastos-toco", testbanks::sine (4800, 440.0, 48000.0));
+    toco.name = "";
+    toco.scientific = "Ramphastos toco";
+    open ("ar", testbanks::make ({ toco }));
     EXPECT_EQ (speciesBox().getText(), "Ramphastos toco");
     EXPECT_EQ (speciesBox().getDescription(), "Ramphastos toco") << "no dot when both names are the same";
     EXPECT_EQ (speciesBox().getTooltip(), "Ramphastos toco");

@@ -58,3 +58,19 @@ TEST (BankNotice, theNoticeNamesTheFoldersBesideTheRealProgramAndTheFileToPutThe
     EXPECT_EQ (text.searched, juce::StringArray (root + "/lib/Resources/", root + "/lib/zorvel-birds/"));
     EXPECT_EQ (text.destination, root + "/lib/zorvel-birds/Zorvel Birds.bank");
 }
+
+TEST (BankNotice, aDamagedBankIsToldFromAMissingOneWithTheFirstFaultAndTheCommandThatExplains)
+{
+    const InstalledWithoutBank app;
+    const auto bank = app.prefix.getChildFile ("lib/zorvel-birds/Zorvel Birds.bank");
+    bank.replaceWithText ("not a bank at all");
+    const auto text = bankNoticeText (BirdsLanguages::get().indexFor ("en"), app.link);
+
+    EXPECT_TRUE (text.damaged);
+    ASSERT_EQ (text.searched.size(), 1);
+    EXPECT_EQ (text.searched[0], bank.getFullPathName() + ": the archive has no \"catalog.json\" entry");
+    EXPECT_EQ (text.destination, "zorvel-bank check '" + bank.getFullPathName() + "'");
+
+    bank.deleteFile();
+    EXPECT_FALSE (bankNoticeText (BirdsLanguages::get().indexFor ("en"), app.link).damaged);
+}

@@ -366,7 +366,7 @@ TEST (BankCheck, namesTheEntryAndTheFaultOfABankThePluginWouldLoadEmpty)
         { "1-frame WAV",
           [] (testbanks::Entry& e) { e.samples.resize (1); },
           {},
-          "error: entry 2 (id \"b\"): 1 frame; a recording needs at least 2" },
+          "error: entry 2 (id \"b\"): too short: 1 frame; a recording needs at least 2 frames" },
         { "7999 Hz",
           [] (testbanks::Entry& e) { e.sampleRate = 7999.0; },
           {},

@@ -1,9 +1,8 @@
 #include "BankBuilder.h"
 
 #include "BankError.h"
-#include "bank/BirdBank.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "SoundWarnings.h"
+#include "bank/BankRules.h"
 
 #include <map>
 
@@ -16,72 +15,99 @@ namespace
     throw BankError ((who + ": " + message).toStdString());
 }
 
-juce::String frames (juce::int64 count)
+// The file in `folder` whose name is closest to `name`, when one is close enough to be a slip.
+juce::String closestName (const juce::File& missing)
 {
-    return juce::String (count) + (count == 1 ? " frame" : " frames");
-}
-
-juce::AudioFormatManager& formats()
-{
-    static juce::AudioFormatManager manager;
-    if (manager.getNumKnownFormats() == 0)
-        manager.registerBasicFormats();
-    return manager;
+    const auto folder = missing.getParentDirectory();
+    if (! folder.isDirectory())
+        return {};
+    const auto wanted = missing.getFileName().toLowerCase();
+    juce::String best;
+    int bestDistance = std::max (2, wanted.length() / 3) + 1;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+    {
+        const auto candidate = entry.getFile().getFileName();
+        const auto lower = candidate.toLowerCase();
+        // Edit distance between the two names, one row at a time.
+        std::vector<int> row ((size_t) lower.length() + 1);
+        for (int j = 0; j <= lower.length(); ++j)
+            row[(size_t) j] = j;
+        for (int i = 1; i <= wanted.length(); ++i)
+        {
+            int diagonal = row[0];
+            row[0] = i;
+            for (int j = 1; j <= lower.length(); ++j)
+            {
+                const int above = row[(size_t) j];
+                row[(size_t) j] = std::min (
+                    { above + 1, row[(size_t) j - 1] + 1, diagonal + (wanted[i - 1] == lower[j - 1] ? 0 : 1) });
+                diagonal = above;
+            }
+        }
+        if (row.back() < bestDistance)
+        {
+            bestDistance = row.back();
+            best = candidate;
+        }
+    }
+    return best;
 }
 } // namespace
 
-BankRecording readRecording (const juce::File& file, const juce::String& who)
+int storedBits (const SourceShape& source, std::optional<int> chosen)
 {
-    if (! file.existsAsFile())
-        fail (who, "recording not found: " + file.getFullPathName());
-    if (! juce::FileInputStream (file).openedOk())
-        fail (who, "cannot read " + file.getFullPathName());
+    if (chosen)
+        return *chosen;
+    return source.bitsPerSample > 0 && source.bitsPerSample <= 16 && ! source.floatingPoint ? 16 : 24;
+}
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats().createReaderFor (file));
-    if (reader == nullptr)
-        fail (who, file.getFullPathName() + " is not a WAV, FLAC, Ogg Vorbis or AIFF file");
-    if (reader->numChannels < 1)
-        fail (who, file.getFullPathName() + " has no audio channels");
-    if (reader->sampleRate < BirdBank::minimumSampleRate)
-        fail (who, file.getFullPathName() + " is sampled at " + juce::String (reader->sampleRate)
-                       + " Hz; the lowest rate is " + juce::String ((int) BirdBank::minimumSampleRate) + " Hz");
-    if (reader->lengthInSamples < BirdBank::minimumFrames)
-        fail (who, file.getFullPathName() + " is too short: " + frames (reader->lengthInSamples)
-                       + "; a recording needs at least " + frames (BirdBank::minimumFrames));
-    if (reader->lengthInSamples > BirdBank::maximumFrames)
-        fail (who, file.getFullPathName() + " is too long: " + frames (reader->lengthInSamples)
-                       + "; a recording may have at most " + frames (BirdBank::maximumFrames));
-
-    const int length = (int) reader->lengthInSamples;
-    const int channels = (int) reader->numChannels;
-    juce::AudioBuffer<float> all (channels, length);
-    if (! reader->read (&all, 0, length, 0, true, true))
-        fail (who, "reading " + file.getFullPathName() + " failed");
-    if (! BirdBank::hasPlayableSamples (all))
-        fail (who, file.getFullPathName() + " holds samples that are not numbers or lie far beyond full scale");
+BankRecording readRecording (const juce::File& file, const juce::String& who, const WarningSink& warn,
+                             std::optional<int> chosenBits)
+{
+    SourceShape shape;
+    const auto all = decodeSource (file, who, shape);
+    const int length = all.getNumSamples();
+    const int channels = all.getNumChannels();
 
     BankRecording recording;
-    recording.sampleRate = reader->sampleRate;
+    recording.sampleRate = shape.sampleRate;
+    recording.bitsPerSample = storedBits (shape, chosenBits);
     recording.audio.setSize (1, length);
     recording.audio.copyFrom (0, 0, all, 0, 0, length);
     for (int c = 1; c < channels; ++c)
         recording.audio.addFrom (0, 0, all, c, 0, length);
     if (channels > 1)
         recording.audio.applyGain (1.0f / (float) channels);
+
+    bankrules::Faults faults;
+    bankrules::judgeSamples (recording.audio, faults);
+    if (! faults.empty())
+        fail (who, file.getFullPathName() + " holds " + faults.front().text);
+    if (warn)
+    {
+        for (const auto& text : foldWarnings (all, recording.audio))
+            warn (who, file.getFileName() + ": " + text);
+        for (auto text : soundWarnings (recording.audio, recording.sampleRate))
+        {
+            if (text.startsWith ("samples past full scale"))
+                text << "; they are clipped at full scale in the bank: lower the source's level";
+            warn (who, file.getFileName() + ": " + text);
+        }
+    }
     return recording;
 }
 
-std::vector<BankRecording> readRecordings (const Catalogue& catalogue, const juce::File& folder,
-                                           const std::function<void (int, const juce::String&)>& progress)
+std::vector<PlannedRecording> planRecordings (const Catalogue& catalogue, const juce::File& folder)
 {
     if (catalogue.rows.empty())
         throw BankError ("the catalogue lists no recordings; a bank needs at least one");
     if (! folder.isDirectory())
         throw BankError ((folder.getFullPathName() + ": the recordings folder does not exist").toStdString());
 
-    // Every row is checked before any audio is decoded, so a typo late in a long catalogue is
-    // reported at once.
+    // Every row and every header is checked before any audio is decoded, so a typo late in a long
+    // catalogue is reported at once.
     std::map<juce::String, juce::String> seen;
+    std::vector<PlannedRecording> plan;
     for (const auto& row : catalogue.rows)
     {
         if (row.id.trim().isEmpty())
@@ -95,25 +121,57 @@ std::vector<BankRecording> readRecordings (const Catalogue& catalogue, const juc
             fail (row.describe(), "no name");
         if (row.file.trim().isEmpty())
             fail (row.describe(), "no file");
-        if (! folder.getChildFile (row.file).existsAsFile())
-            fail (row.describe(), "recording not found: " + folder.getChildFile (row.file).getFullPathName());
+        const auto file = folder.getChildFile (row.file);
+        if (! file.existsAsFile())
+        {
+            const auto near = closestName (file);
+            fail (row.describe(), "recording not found: " + file.getFullPathName()
+                                      + (near.isNotEmpty() ? " (did you mean \"" + near + "\"?)" : juce::String()));
+        }
+        plan.push_back ({ row, file, probeSource (file, row.describe()) });
     }
+    return plan;
+}
 
+std::vector<PendingRecording> pendingRecordings (const std::vector<PlannedRecording>& plan,
+                                                 std::optional<int> chosenBits, const WarningSink& warn)
+{
+    std::vector<PendingRecording> pending;
+    for (const auto& planned : plan)
+    {
+        PendingRecording p;
+        const auto& row = planned.row;
+        p.texts.id = row.id;
+        p.texts.name = row.name;
+        p.texts.scientific = row.scientific;
+        p.texts.attribution = row.attribution;
+        p.texts.license = row.license;
+        p.texts.source = row.source;
+        p.texts.modifications = row.modifications;
+        p.decode = [file = planned.file, who = row.describe(), chosenBits, warn] {
+            return readRecording (file, who, warn, chosenBits);
+        };
+        pending.push_back (std::move (p));
+    }
+    return pending;
+}
+
+std::vector<BankRecording> readRecordings (const Catalogue& catalogue, const juce::File& folder,
+                                           const std::function<void (int, const juce::String&)>& progress)
+{
     std::vector<BankRecording> recordings;
     int done = 0;
-    for (const auto& row : catalogue.rows)
+    for (auto& pending : pendingRecordings (planRecordings (catalogue, folder), {}, {}))
     {
-        auto recording = readRecording (folder.getChildFile (row.file), row.describe());
-        recording.id = row.id;
-        recording.name = row.name;
-        recording.scientific = row.scientific;
-        recording.attribution = row.attribution;
-        recording.license = row.license;
-        recording.source = row.source;
-        recording.modifications = row.modifications;
-        recordings.push_back (std::move (recording));
+        auto recording = pending.decode();
+        const auto id = pending.texts.id;
+        auto texts = pending.texts;
+        texts.audio = std::move (recording.audio);
+        texts.sampleRate = recording.sampleRate;
+        texts.bitsPerSample = recording.bitsPerSample;
+        recordings.push_back (std::move (texts));
         if (progress)
-            progress (++done, row.id);
+            progress (++done, id);
     }
     return recordings;
 }

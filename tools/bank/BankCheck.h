@@ -21,5 +21,9 @@ struct CheckReport
     int recordings = 0; // what the plug-in loads: every catalogue entry, or 0
 };
 
+// Reads every entry, one at a time, by the rules the plug-in loads a bank by, and names each fault.
 CheckReport checkBank (const juce::File& bank);
+
+// Whether the file starts as a ZIP archive does.
+bool isZipFile (const juce::File& file);
 } // namespace banktool

@@ -1,22 +1,28 @@
 #include "Catalogue.h"
 
 #include "BankError.h"
+#include "bank/BankRules.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace banktool
 {
 namespace
 {
-// The catalogue columns; "filename" (the bank's own key) is accepted for "file", so the catalogue
-// of an existing bank can be fed back in. Returns the column's index, or -1 for a column not used.
+// The catalogue columns: the bank's own keys, in the order of `bankrules::textKeys`, then the file.
+// "filename" (the bank's key for it) is accepted for "file", so the catalogue of an existing bank can
+// be fed back in. Returns the column's index, or -1 for a column not used.
+constexpr int fileColumn = (int) std::size (bankrules::textKeys);
+const char* const fileKey = "file";
+
 int columnIndex (const juce::String& key)
 {
-    static const char* const columns[] = { "id",      "name",   "scientific",    "attribution",
-                                           "license", "source", "modifications", "file" };
     const auto k = key.trim().toLowerCase();
-    if (k == "filename")
-        return 7;
-    for (int i = 0; i < 8; ++i)
-        if (k == columns[i])
+    if (k == fileKey || k == bankrules::key::filename)
+        return fileColumn;
+    for (int i = 0; i < fileColumn; ++i)
+        if (k == bankrules::textKeys[i])
             return i;
     return -1;
 }
@@ -52,7 +58,7 @@ juce::String& fieldAt (CatalogueRow& row, int index)
 // One CSV record: fields split at commas, double quotes around a field allow commas, line
 // breaks and doubled quotes inside it. Returns false at the end of the text.
 bool nextRecord (const juce::String& text, int& position, juce::StringArray& fields, int& line, int& recordLine,
-                 const juce::String& origin)
+                 const juce::String& origin, juce::juce_wchar separator)
 {
     fields.clear();
     const int length = text.length();
@@ -99,7 +105,7 @@ bool nextRecord (const juce::String& text, int& position, juce::StringArray& fie
             current.clear();
             quoted = wasQuoted = true;
         }
-        else if (c == ',')
+        else if (c == separator)
         {
             fields.add (wasQuoted ? current : current.trim());
             current.clear();
@@ -121,12 +127,39 @@ bool nextRecord (const juce::String& text, int& position, juce::StringArray& fie
     return true;
 }
 
+// Spreadsheets export with commas, semicolons (where the comma is the decimal mark) or tabs: the
+// header row, whose column names hold none of them, says which.
+juce::juce_wchar separatorOf (const juce::String& text)
+{
+    const auto header = text.upToFirstOccurrenceOf ("\n", false, false);
+    auto count = [&header] (juce::juce_wchar c) {
+        return header.length() - header.removeCharacters (juce::String::charToString (c)).length();
+    };
+    juce::juce_wchar best = ',';
+    int bestCount = count (best);
+    for (const juce::juce_wchar candidate : { (juce::juce_wchar) ';', (juce::juce_wchar) '\t' })
+    {
+        if (count (candidate) > bestCount)
+        {
+            best = candidate;
+            bestCount = count (candidate);
+        }
+    }
+    return best;
+}
+
+juce::String separatorName (juce::juce_wchar separator)
+{
+    return separator == ',' ? "commas" : separator == ';' ? "semicolons" : "tabs";
+}
+
 Catalogue parseCsv (const juce::String& text, const juce::String& origin)
 {
+    const auto separator = separatorOf (text);
     Catalogue catalogue;
     int position = 0, line = 1, recordLine = 1;
     juce::StringArray header, fields;
-    if (! nextRecord (text, position, header, line, recordLine, origin))
+    if (! nextRecord (text, position, header, line, recordLine, origin, separator))
         fail (origin, "the catalogue is empty");
 
     std::vector<int> use; // per column: index into `columns`, or -1 when unused
@@ -138,16 +171,19 @@ Catalogue parseCsv (const juce::String& text, const juce::String& origin)
             catalogue.warnings.add (origin + ": column \"" + title + "\" is not used");
         hasId = hasId || index == 0;
         hasName = hasName || index == 1;
-        hasFile = hasFile || index == 7;
+        hasFile = hasFile || index == fileColumn;
         use.push_back (index);
     }
     if (! hasId || ! hasName || ! hasFile)
         fail (origin, "the header row must name at least the columns id, name and file (it reads \""
-                          + header.joinIntoString (",") + "\")");
+                          + header.joinIntoString (juce::String::charToString (separator))
+                          + "\"; the columns are separated by commas, semicolons or tabs, read here as "
+                          + separatorName (separator) + ")");
 
-    while (nextRecord (text, position, fields, line, recordLine, origin))
+    while (nextRecord (text, position, fields, line, recordLine, origin, separator))
     {
-        if (fields.size() == 1 && fields[0].isEmpty())
+        // A row with nothing in it (",,," from a spreadsheet's trailing lines) is no recording.
+        if (std::all_of (fields.begin(), fields.end(), [] (const juce::String& f) { return f.trim().isEmpty(); }))
             continue;
         CatalogueRow row;
         row.label = "row " + juce::String (recordLine);
@@ -168,9 +204,12 @@ Catalogue parseJson (const juce::String& text, const juce::String& origin)
     const auto result = juce::JSON::parse (text, parsed);
     if (result.failed())
         fail (origin, "not valid JSON: " + result.getErrorMessage());
-    const auto* items = parsed.getArray();
+    // A bank's own catalogue (with its schema) is read as well as a bare array.
+    bankrules::Faults faults;
+    const auto* items = parsed.getArray() != nullptr ? parsed.getArray() : bankrules::recordingsOf (parsed, faults);
     if (items == nullptr)
-        fail (origin, "a JSON catalogue must be an array of objects, one per recording");
+        fail (origin, "a JSON catalogue must be an array of objects, one per recording, or a bank's catalogue ("
+                          + (faults.empty() ? juce::String() : faults.front().text) + ")");
 
     Catalogue catalogue;
     juce::StringArray unused;

@@ -3,15 +3,21 @@
 #include "BankBuilder.h"
 #include "BankCheck.h"
 #include "BankError.h"
+#include "BankInstall.h"
+#include "BankList.h"
+#include "CatalogueStart.h"
 #include "CommandLine.h"
 #include "DemoBank.h"
 #include "DemoVoices.h"
 #include "Progress.h"
+#include "SafeOutput.h"
+#include "bank/BankRules.h"
 #include "bank/BirdBank.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -34,6 +40,11 @@ commands:
         Writes a bank from your own recordings (WAV, FLAC, Ogg Vorbis or AIFF; any channel count,
         folded to mono; any sample rate from 8000 Hz) listed in a CSV or JSON catalogue with the
         columns id, name, scientific, attribution, license, source, modifications and file.
+  init <recordings-folder> [--output <catalogue.csv>]
+        Writes a starting catalogue for every recording in a folder, to fill in and build from.
+  install <bank> [--vst3 <bundle>] [--lv2 <bundle>] [--app <folder>] [--clean]
+        Puts a bank where the installed plug-ins and the app read it, and writes the LV2
+        description of the species list again.
   check <bank>
         Loads a bank as the plug-in does and explains every problem; exits with 1 when the
         plug-in would load it empty.
@@ -57,9 +68,35 @@ The catalogue is CSV with a header row, or a JSON array of objects, with these c
   attribution, license, source, modifications   the credit shown under the species
 
 Each recording is decoded, its channels averaged to mono, and stored as a WAV entry at its own
-sample rate (--bits: 16 or 24, default 24). The build stops, naming the row, on a missing or
-unreadable file, a duplicate id, a rate below 8000 Hz, or a length outside 2 to 11,520,000 frames:
-the plug-in would load such a bank empty.
+sample rate and bit depth (16-bit stays 16, deeper sources are stored as 24; --bits 16 or 24 sets
+it), one recording at a time. The build stops, naming the row, on a missing or unreadable file, a
+damaged one (a decoding error or a file that ends before its declared length: it names the time
+where it breaks), a duplicate id, a rate below 8000 Hz, or a length outside 2 to 11,520,000 frames:
+the plug-in would load such a bank empty. It warns, naming the file, about channels that cancel when
+folded to mono, samples past full scale, and recordings that stay near silence, as check does. The
+output may not be one of the inputs; it is written under a temporary name beside it and renamed
+into place, so an interrupted or failed build leaves any earlier bank as it was.
+)";
+
+const char* const initHelp = R"(usage: zorvel-bank init <recordings-folder> [--output <catalogue.csv>]
+
+Writes a starting CSV catalogue (default: catalogue.csv in the folder) with one row for every WAV,
+FLAC, Ogg Vorbis and AIFF file in the folder and the folders in it: an id made from the file name
+(lower-case letters, digits and hyphens, unique), the file name as the display name, and the
+scientific name when the file name contains the scientific or English name of a species the
+instrument knows ("robin_Turdus-migratorius.flac"). Fill in the rest, then run build. An existing
+catalogue is never replaced.
+)";
+
+const char* const installHelp
+    = R"(usage: zorvel-bank install <bank> [--vst3 <bundle>] [--lv2 <bundle>] [--app <folder>] [--clean]
+
+Checks the bank as the plug-in loads it, then copies it, as "Zorvel Birds.bank", into the VST3 bundle
+(default ~/.vst3/Zorvel Birds.vst3), the LV2 bundle (default ~/.lv2/Zorvel Birds.lv2) and the app's
+folder (default ~/.local/lib/zorvel-birds), each where it is installed, and writes the LV2 bundle's
+description of the species list again for the new bank. A place given with an option must exist.
+Another .bank file in one of those folders is refused (the plug-in never reads it); --clean deletes it.
+Close every host and app that uses the instrument first: the bank is read when the first copy opens.
 )";
 
 const char* const checkHelp = R"(usage: zorvel-bank check <bank>
@@ -73,8 +110,9 @@ whole bank empty; "warning" lines do not. Exits with 0 when the bank loads, 1 wh
 
 const char* const listHelp = R"(usage: zorvel-bank list <bank>
 
-Prints each recording of a bank: position, id, display name, scientific name, length, sample rate
-and credit. Exits with 1 when the plug-in would load the bank empty.
+Prints each recording of a bank: position, id, display name, scientific name, length, sample rate,
+bits and credit, from the catalogue and the entries' headers (no audio is decoded: run check for
+that). Exits with 1 when these already show the plug-in would load the bank empty.
 )";
 
 const char* const synthHelp = R"(usage: zorvel-bank synth <output.bank> [--names bird-names.json] [--wav-dir <folder>]
@@ -89,10 +127,11 @@ struct Arguments
 {
     juce::StringArray positional;
     juce::StringPairArray options;
+    juce::StringArray flags;
     bool help = false;
 };
 
-Arguments parse (const juce::StringArray& args, const juce::StringArray& valued)
+Arguments parse (const juce::StringArray& args, const juce::StringArray& valued, const juce::StringArray& flags)
 {
     Arguments parsed;
     for (int i = 0; i < args.size(); ++i)
@@ -103,6 +142,11 @@ Arguments parse (const juce::StringArray& args, const juce::StringArray& valued)
         else if (commandline::isOption (a))
         {
             const auto key = a.upToFirstOccurrenceOf ("=", false, false);
+            if (flags.contains (a))
+            {
+                parsed.flags.add (a);
+                continue;
+            }
             if (! valued.contains (key))
                 throw UsageError (("unknown option " + key).toStdString());
             if (a.contains ("="))
@@ -137,37 +181,88 @@ void expectPositional (const Arguments& args, int count, const char* help)
                           + std::to_string (args.positional.size()) + "; " + usageOf (help));
 }
 
+// Text from a bank or a catalogue as one line on a terminal: a line break or a control character in a
+// name (an escape sequence among them) is shown, never obeyed.
+juce::String printable (const juce::String& text)
+{
+    juce::String shown;
+    for (const auto c : text)
+    {
+        if (c == '\n')
+            shown << "\\n";
+        else if (c == '\r')
+            shown << "\\r";
+        else if (c == '\t')
+            shown << "\\t";
+        else if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            shown << "\\x" << juce::String::toHexString ((int) c).paddedLeft ('0', 2);
+        else
+            shown << juce::String::charToString (c);
+    }
+    return shown;
+}
+
+void printWarnings (const juce::String& origin, const banktool::CheckReport& report)
+{
+    for (const auto& finding : report.findings)
+        std::cerr << origin << ": " << (finding.fatal ? "error: " : "warning: ") << printable (finding.text) << "\n";
+}
+
 int build (const Arguments& args)
 {
     expectPositional (args, 3, buildHelp);
     const auto folder = fileArgument (args.positional[0]);
     const auto catalogueFile = fileArgument (args.positional[1]);
     const auto output = fileArgument (args.positional[2]);
-    const auto bitsText = args.options.getValue ("--bits", "24");
-    if (bitsText != "16" && bitsText != "24")
-        throw BankError (("--bits must be 16 or 24, not " + bitsText).toStdString());
+    std::optional<int> bits;
+    if (args.options.containsKey ("--bits"))
+    {
+        const auto bitsText = args.options["--bits"];
+        if (bitsText != "16" && bitsText != "24")
+            throw BankError (("--bits must be 16 or 24, not " + bitsText).toStdString());
+        bits = bitsText.getIntValue();
+    }
 
     const auto catalogue = banktool::readCatalogue (catalogueFile);
     for (const auto& warning : catalogue.warnings)
-        std::cerr << "warning: " << warning << "\n";
+        std::cerr << "warning: " << printable (warning) << "\n";
 
-    std::vector<banktool::BankRecording> recordings;
+    // Nothing the build reads may be what it writes, whatever links lead there.
+    juce::Array<juce::File> inputs { catalogueFile };
+    for (const auto& row : catalogue.rows)
+        if (row.file.trim().isNotEmpty())
+            inputs.add (folder.getChildFile (row.file));
+    banktool::refuseOverwritingInputs (output, inputs);
+    // A file already there is replaced only when it is a bank: anything else is the user's.
+    if (output.existsAsFile()
+        && (! banktool::isZipFile (output) || juce::ZipFile (output).getEntry (bankrules::key::catalogue) == nullptr))
+        throw BankError (
+            (output.getFullPathName() + ": that file exists and is not a bank; name a new file or remove it first")
+                .toStdString());
+
+    const auto plan = banktool::planRecordings (catalogue, folder);
+    std::vector<std::pair<juce::String, juce::String>> warnings;
     {
-        banktool::Progress progress ("reading", (long) catalogue.rows.size());
-        recordings = banktool::readRecordings (
-            catalogue, folder, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
+        banktool::Progress progress ("building", (long) plan.size());
+        banktool::writeBank (output,
+                             banktool::pendingRecordings (plan, bits,
+                                                          [&] (const juce::String& who, const juce::String& text) {
+                                                              warnings.push_back ({ who, text });
+                                                          }),
+                             24, [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
     }
-    {
-        banktool::Progress progress ("writing", (long) recordings.size());
-        banktool::writeBank (output, recordings, bitsText.getIntValue(),
-                             [&] (int done, const juce::String& id) { progress.update (done, id.toStdString()); });
-    }
-    const auto loaded = BirdBank::load (output)->size();
-    if (loaded != (int) recordings.size())
+    for (const auto& [who, text] : warnings)
+        std::cerr << "warning: " << printable (who) << ": " << printable (text) << "\n";
+
+    // The written bank read back, one entry at a time, by the rules the plug-in loads it by; its
+    // warnings are the ones `check` would give.
+    const auto report = banktool::checkBank (output);
+    printWarnings (output.getFullPathName(), report);
+    if (report.recordings != (int) plan.size())
         throw BankError (
             (output.getFullPathName() + ": the written bank does not load; run zorvel-bank check on it").toStdString());
-    std::cout << "Wrote " << output.getFullPathName() << ": " << loaded << " recording" << (loaded == 1 ? "" : "s")
-              << "\n";
+    std::cout << "Wrote " << output.getFullPathName() << ": " << report.recordings << " recording"
+              << (report.recordings == 1 ? "" : "s") << "\n";
     return 0;
 }
 
@@ -177,11 +272,10 @@ int check (const Arguments& args)
     const auto bank = fileArgument (args.positional[0]);
     const auto report = banktool::checkBank (bank);
     const auto origin = bank.getFullPathName();
-    for (const auto& finding : report.findings)
-        std::cout << origin << ": " << (finding.fatal ? "error: " : "warning: ") << finding.text << "\n";
+    printWarnings (origin, report);
     if (report.recordings == 0)
     {
-        std::cout << origin << ": the plug-in loads this bank EMPTY (one unusable entry empties the whole bank)\n";
+        std::cerr << origin << ": the plug-in loads this bank EMPTY (one unusable entry empties the whole bank)\n";
         return commandline::exitFailure;
     }
     std::cout << origin << ": loads completely, " << report.recordings << " recording"
@@ -195,21 +289,67 @@ int list (const Arguments& args)
     const auto file = fileArgument (args.positional[0]);
     if (! file.existsAsFile())
         throw BankError ((file.getFullPathName() + ": no such file").toStdString());
-    const auto bank = BirdBank::load (file);
-    if (bank->size() == 0)
+    const auto entries = banktool::listBank (file);
+    if (! entries)
         throw BankError ((file.getFullPathName() + ": the plug-in loads this bank empty; run zorvel-bank check on it")
                              .toStdString());
-    for (int i = 0; i < bank->size(); ++i)
+    int position = 0;
+    for (const auto& e : *entries)
     {
-        const auto& r = *bank->at (i);
-        const auto frames = r.audio.getNumSamples();
-        std::cout << juce::String (i + 1).paddedLeft (' ', 3) << "  " << r.id << "  \"" << r.name << "\"  ("
-                  << r.scientific << ")  " << juce::String (frames / r.sampleRate, 2) << " s, " << frames << " frames, "
-                  << juce::String (r.sampleRate, 0) << " Hz\n";
-        const auto credit = juce::StringArray::fromLines (r.credit);
-        std::cout << "     credit: " << credit.joinIntoString (" | ") << "\n";
+        std::cout << juce::String (++position).paddedLeft (' ', 3) << "  " << printable (e.id) << "  \""
+                  << printable (e.name) << "\"";
+        if (e.scientific.isNotEmpty())
+            std::cout << "  (" << printable (e.scientific) << ")";
+        std::cout << "  " << juce::String ((double) e.frames / e.sampleRate, 2) << " s, " << e.frames << " frames, "
+                  << juce::String (e.sampleRate, 0) << " Hz, " << e.bitsPerSample << " bits\n";
+        juce::StringArray credit;
+        for (const auto& part : e.credit)
+            if (part.isNotEmpty())
+                credit.add (part);
+        if (! credit.isEmpty())
+            std::cout << "     credit: " << printable (credit.joinIntoString (" | ")) << "\n";
     }
-    std::cout << bank->size() << " recording" << (bank->size() == 1 ? "" : "s") << "\n";
+    std::cout << entries->size() << " recording" << (entries->size() == 1 ? "" : "s") << "\n";
+    return 0;
+}
+
+int init (const Arguments& args)
+{
+    expectPositional (args, 1, initHelp);
+    const auto folder = fileArgument (args.positional[0]);
+    const auto output = args.options.containsKey ("--output") ? fileArgument (args.options["--output"])
+                                                              : folder.getChildFile ("catalogue.csv");
+    if (output.exists())
+        throw BankError (
+            (output.getFullPathName() + ": already exists and is kept; name another file with --output").toStdString());
+    const auto text = banktool::startingCatalogue (folder);
+    banktool::writeThroughTemporary (output, [&] (juce::FileOutputStream& out) { out << text; });
+    const auto rows = juce::StringArray::fromLines (text.trimEnd()).size() - 1;
+    std::cout << "Wrote " << output.getFullPathName() << ": " << rows << " recording" << (rows == 1 ? "" : "s")
+              << "; fill in the names and credits, then run zorvel-bank build\n";
+    return 0;
+}
+
+int install (const Arguments& args)
+{
+    expectPositional (args, 1, installHelp);
+    const auto bank = fileArgument (args.positional[0]);
+    auto places = banktool::installedPlaces();
+    auto named = [&] (const char* option, juce::File& place, bool& flag) {
+        if (args.options.containsKey (option))
+        {
+            place = fileArgument (args.options[option]);
+            flag = true;
+        }
+    };
+    named ("--vst3", places.vst3, places.vst3Named);
+    named ("--lv2", places.lv2, places.lv2Named);
+    named ("--app", places.app, places.appNamed);
+    if (! bank.existsAsFile())
+        throw BankError ((bank.getFullPathName() + ": no such file").toStdString());
+    banktool::installBank (bank, places, args.flags.contains ("--clean"),
+                           [] (const juce::String& line) { std::cout << line << "\n"; });
+    std::cout << "Close and open again every host and app that uses Zorvel Birds to hear the new bank\n";
     return 0;
 }
 
@@ -281,10 +421,13 @@ int main (int argc, char** argv)
         const char* help;
         juce::StringArray options;
         int (*run) (const Arguments&);
+        juce::StringArray flags = {};
     };
     const Command commands[] = {
         { "build", buildHelp, { "--bits" }, build },
         { "check", checkHelp, {}, check },
+        { "init", initHelp, { "--output" }, init },
+        { "install", installHelp, { "--vst3", "--lv2", "--app" }, install, { "--clean" } },
         { "list", listHelp, {}, list },
         { "synth", synthHelp, { "--names", "--wav-dir" }, synth },
     };
@@ -294,7 +437,7 @@ int main (int argc, char** argv)
             continue;
         try
         {
-            const auto parsed = parse (args, c.options);
+            const auto parsed = parse (args, c.options, c.flags);
             if (parsed.help)
                 return commandline::showHelp (c.help);
             return c.run (parsed);
@@ -305,7 +448,7 @@ int main (int argc, char** argv)
         }
         catch (const BankError& e)
         {
-            std::cerr << tool << " " << c.name << ": " << e.what() << "\n";
+            std::cerr << tool << " " << c.name << ": " << printable (juce::String::fromUTF8 (e.what())) << "\n";
             return commandline::exitFailure;
         }
     }

@@ -1,6 +1,7 @@
 // zorvel-render: plays notes through the Zorvel Birds VST3 or LV2 bundle, hosted as a real host hosts
 // it, and writes what it sounds like to a WAV file.
 
+#include "BankReport.h"
 #include "CommandLine.h"
 #include "PlayScore.h"
 #include "PluginHost.h"
@@ -195,6 +196,7 @@ int run (const Options& o)
     const int channels = std::max (1, plugin.getTotalNumOutputChannels());
     juce::TemporaryFile temporary (o.output);
     auto writer = openOutput (o.output, temporary, o.rate, channels);
+    render::reportBank (host.bankFile(), o.format == render::PluginFormat::lv2 ? o.bundle : juce::File(), std::cerr);
 
     const auto total = (juce::int64) std::ceil ((score.end + o.tail) * o.rate);
     float peak = 0.0f;
