@@ -2,6 +2,7 @@
 
 #include "language/BirdsLanguages.h"
 #include "state/BirdsStateCheck.h"
+#include "state/BirdsStateVersion.h"
 
 #include <cmath>
 #include <optional>
@@ -44,9 +45,22 @@ std::optional<double> savedValue (const juce::XmlElement& xml, const juce::Strin
     return {};
 }
 
+// Each parameter with its default, for the steps that bring an older state up to this version.
+BirdsStateVersion::Defaults parameterDefaults (juce::AudioProcessorValueTreeState& parameters)
+{
+    BirdsStateVersion::Defaults defaults;
+    for (const auto& current : parameters.state)
+    {
+        const auto id = current.getProperty (idAttribute).toString();
+        if (const auto* parameter = parameters.getParameter (id))
+            defaults.emplace_back (id, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+    return defaults;
+}
+
 // The parameter tree a saved state restores: one PARAM per parameter, in the tree's own order, and
 // nothing else, so junk in the state is neither kept nor saved again. A parameter whose value is
-// missing (as in states saved before the later controls existed), not a plain number of sane length
+// missing (only a state of a newer version may lack one), not a plain number of sane length
 // or not finite gets its default. The bird is restored by identity, so a bank in another order or a
 // damaged species value still restores the same bird.
 juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& parameters, const BirdBank& bank,
@@ -134,6 +148,7 @@ void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
         if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
             if (! std::isfinite ((double) child.getProperty ("value")))
                 child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    state.setProperty (BirdsStateVersion::attribute, BirdsStateVersion::current, nullptr);
     state.setProperty (languageAttribute, language(), nullptr);
     if (const auto* recording = bank->at (speciesIndex()))
         state.setProperty (birdAttribute, recording->id, nullptr);
@@ -147,6 +162,7 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
     const auto xml = juce::parseXML (BirdsStateCheck::xmlText (data, size));
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
+    BirdsStateVersion::migrate (*xml, parameterDefaults (parameters));
 
     // The language of the project; the per-user file keeps the user's own choice.
     if (const int index = BirdsLanguages::get().indexFor (xml->getStringAttribute (languageAttribute)); index >= 0)
