@@ -1,6 +1,7 @@
 #include "processor/BirdsProcessor.h"
 
 #include "language/BirdsLanguages.h"
+#include "state/BirdsPresetKind.h"
 #include "state/BirdsStateCheck.h"
 #include "state/BirdsStateVersion.h"
 
@@ -62,9 +63,9 @@ BirdsStateVersion::Defaults parameterDefaults (juce::AudioProcessorValueTreeStat
 // nothing else, so junk in the state is neither kept nor saved again. A parameter whose value is
 // missing (only a state of a newer version may lack one), not a plain number of sane length
 // or not finite gets its default. The bird is restored by identity, so a bank in another order or a
-// damaged species value still restores the same bird.
+// damaged species value still restores the same bird; a factory preset keeps the bird as it is.
 juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& parameters, const BirdBank& bank,
-                                    const juce::XmlElement& xml)
+                                    const juce::XmlElement& xml, bool keepBird)
 {
     const int bird = bank.find (xml.getStringAttribute (birdAttribute));
     juce::ValueTree restored (parameters.state.getType());
@@ -76,7 +77,9 @@ juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& paramete
             continue;
         // A number outside the range is kept as the value in effect, so the next save writes that.
         auto value = savedValue (xml, id).value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        if (id == BirdsProcessor::speciesId && bird >= 0)
+        if (id == BirdsProcessor::speciesId && keepBird)
+            value = parameter->convertFrom0to1 (parameter->getValue());
+        else if (id == BirdsProcessor::speciesId && bird >= 0)
             value = bird;
         value = parameter->getNormalisableRange().snapToLegalValue ((float) value);
         juce::ValueTree param (paramTag);
@@ -163,10 +166,12 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
     BirdsStateVersion::migrate (*xml, parameterDefaults (parameters));
+    const bool soundOnly = xml->getStringAttribute (BirdsPresetKind::attribute) == BirdsPresetKind::factory;
 
     // The language of the project; the per-user file keeps the user's own choice.
-    if (const int index = BirdsLanguages::get().indexFor (xml->getStringAttribute (languageAttribute)); index >= 0)
+    if (const int index = BirdsLanguages::get().indexFor (xml->getStringAttribute (languageAttribute));
+        index >= 0 && ! soundOnly)
         languageIndex.store (index);
 
-    parameters.replaceState (restoredParameters (parameters, *bank, *xml));
+    parameters.replaceState (restoredParameters (parameters, *bank, *xml, soundOnly));
 }

@@ -1,10 +1,9 @@
 #include "state/BirdsStateVersion.h"
 
+#include "state/BirdsStateFormat.h"
+
 namespace
 {
-constexpr const char* paramTag = "PARAM";
-constexpr const char* idAttribute = "id";
-constexpr const char* valueAttribute = "value";
 // A version is a small number; longer text is not one of ours.
 constexpr int versionDigits = 6;
 
@@ -14,13 +13,13 @@ void addMissingParameters (juce::XmlElement& state, const BirdsStateVersion::Def
     for (const auto& [id, value] : defaults)
     {
         bool present = false;
-        for (const auto* param : state.getChildWithTagNameIterator (paramTag))
-            present = present || param->getStringAttribute (idAttribute) == id;
+        for (const auto* param : state.getChildWithTagNameIterator (BirdsStateFormat::param))
+            present = present || param->getStringAttribute (BirdsStateFormat::id) == id;
         if (present)
             continue;
-        auto* param = state.createNewChildElement (paramTag);
-        param->setAttribute (idAttribute, id);
-        param->setAttribute (valueAttribute, value);
+        auto* param = state.createNewChildElement (BirdsStateFormat::param);
+        param->setAttribute (BirdsStateFormat::id, id);
+        param->setAttribute (BirdsStateFormat::value, value);
     }
 }
 
