@@ -2,9 +2,7 @@
 
 #include "PluginHost.h"
 #include "presets/PresetState.h"
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
+#include "presets/Vst3PresetFile.h"
 
 #include <stdexcept>
 
@@ -92,33 +90,31 @@ juce::String vst3FileName (const FactoryPresets::Preset& preset)
 
 void writeVst3Presets (const juce::File& bundle, const juce::File& folder)
 {
-    using namespace Steinberg;
+    // The files name the instrument's class as the framework's VST3 client declares it; the bundle,
+    // loaded as a host loads it, must agree, as its hosting's own preset support writes it.
     render::PluginHost host (render::PluginFormat::vst3, bundle, 48000.0, 512);
-
-    // The instrument's class identifier, as the hosting's own preset support writes it.
     struct Visitor : juce::ExtensionsVisitor
     {
         void visitVST3Client (const VST3Client& client) override { preset = client.getPreset(); }
         juce::MemoryBlock preset;
     } visitor;
     host.plugin().getExtensions (visitor);
-    auto hosted = owned (new MemoryStream (visitor.preset.getData(), (TSize) visitor.preset.getSize()));
-    Vst::PresetFile reading (hosted);
-    if (visitor.preset.isEmpty() || ! reading.readChunkList())
-        fail (bundle.getFullPathName() + ": the VST3 hosting wrote no preset to learn the class from");
-    const FUID classId = reading.getClassID();
+    const auto hostedClass = visitor.preset.getSize() >= 40 ? juce::String::createStringFromData (
+                                 juce::addBytesToPointer (visitor.preset.getData(), 8), 32)
+                                                            : juce::String();
+    if (hostedClass != Vst3PresetFile::classId())
+        fail (bundle.getFullPathName() + ": the hosted instrument's class is " + hostedClass + ", not "
+              + Vst3PresetFile::classId());
 
     if (! folder.createDirectory())
         fail (folder.getFullPathName() + ": cannot be made");
     for (const auto& preset : FactoryPresets::all())
     {
-        auto state = PresetState::factoryState (preset);
-        auto component = owned (new MemoryStream (state.getData(), (TSize) state.getSize()));
-        auto written = owned (new MemoryStream());
-        if (! Vst::PresetFile::savePreset (written, classId, component))
+        const auto written = Vst3PresetFile::write (PresetState::factoryState (preset));
+        if (written.isEmpty())
             fail (juce::String ("the VST3 SDK could not write the preset ") + preset.key);
         const auto file = folder.getChildFile (vst3FileName (preset));
-        if (! file.replaceWithData (written->getData(), (size_t) written->getSize()))
+        if (! file.replaceWithData (written.getData(), written.getSize()))
             fail (file.getFullPathName() + ": cannot be written");
     }
 }
