@@ -115,6 +115,23 @@ TEST_F (StandaloneWindow, aFactoryPresetFromTheMenuSetsTheSoundAndKeepsTheBird)
     EXPECT_EQ (valueOf ("species"), 2.0f);
 }
 
+TEST_F (StandaloneWindow, offersJackBesideAlsa)
+{
+    juce::StringArray types;
+    for (auto* type : window->getDeviceManager().getAvailableDeviceTypes())
+        types.add (type->getTypeName());
+    EXPECT_TRUE (types.contains ("ALSA")) << types.joinIntoString (", ");
+    EXPECT_TRUE (types.contains ("JACK")) << types.joinIntoString (", ");
+}
+
+TEST_F (StandaloneWindow, withNoAudioOutputOpenTheWindowSaysSoPointingToTheSettings)
+{
+    if (window->getDeviceManager().getCurrentAudioDevice() != nullptr)
+        GTEST_SKIP() << "this machine gave the app an audio output";
+    EXPECT_TRUE (window->showsNoOutputNotice());
+    EXPECT_TRUE (juce::String (BirdsStandaloneWindow::noOutputText).contains ("Options > Audio/MIDI Settings"));
+}
+
 TEST_F (StandaloneWindow, aFileThatIsNoPresetOfTheInstrumentOpensNothing)
 {
     set ("echo", 0.3f);
