@@ -30,6 +30,9 @@ int main (int argc, char** argv)
     const auto arguments = commandline::argumentsOf (argc, argv);
     if (commandline::asksForHelp (arguments))
         return commandline::showHelp (help);
+    for (const auto& argument : arguments)
+        if (commandline::isOption (argument))
+            return commandline::refuse (tool, "unknown option " + argument);
     if (arguments.size() == 1 && arguments[0] == "list")
     {
         for (const auto& preset : FactoryPresets::all())
