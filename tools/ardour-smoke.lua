@@ -1,6 +1,7 @@
 -- Plays one note through a VST3 or LV2 instrument in Ardour 7, headless, and records the result.
 -- Usage (Debian bookworm: apt-get install ardour; tools/ardour-smoke.sh runs it and measures the take):
 --   ZB_SESSION="$(mktemp -u)" ZB_PLUGIN="Zorvel Birds" ZB_NOTE=60 ardour7-lua tools/ardour-smoke.lua
+-- ZB_PRESET="<label>" loads that preset of the plug-in first.
 -- ZB_TYPE=LV2 looks the plug-in up among LV2 plug-ins (found through LV2_PATH, by default ~/.lv2 among others);
 -- the default is VST3.
 -- Ardour only sees a VST3 bundle after its scanner has indexed it (once per change of the bundle):
@@ -27,6 +28,14 @@ local p = t:nth_plugin (0)
 assert (not p:isnil (), "instrument not instantiated")
 local plug = p:to_insert ():plugin (0)
 print ("plugin:", plug:name (), "maker:", plug:maker (), "parameters:", plug:parameter_count ())
+-- ZB_PRESET names a preset of the plug-in (as Ardour's preset box lists it) to load before playing.
+local preset = os.getenv ("ZB_PRESET")
+if preset then
+	local record = plug:preset_by_label (preset)
+	assert (record and record.valid, "no preset: " .. preset)
+	assert (plug:load_preset (record), "the preset did not load: " .. preset)
+	print ("preset:", record.label)
+end
 
 t:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
 local mt = t:to_track ():to_midi_track ()

@@ -13,6 +13,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     librsvg2-bin sox xvfb xauth xdotool desktop-file-utils clang-format
     lilv-utils ardour
+    libjack-jackd2-dev jackd2
     libx11-dev libxtst-dev
     clang libclang-rt-14-dev llvm
 )

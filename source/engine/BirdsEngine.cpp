@@ -39,6 +39,13 @@ void BirdsEngine::reset() noexcept
     controls.clearControllers();
     chain.reset();
     lastActivity = 0.0f;
+    publishTail();
+}
+
+void BirdsEngine::publishTail() noexcept
+{
+    releasingSeconds.store (voices.longestRelease(), std::memory_order_relaxed);
+    echoController.store (controls.controller (echoRow), std::memory_order_relaxed);
 }
 
 void BirdsEngine::readParameters (const ParameterValues& values, bool force) noexcept
@@ -82,6 +89,7 @@ void BirdsEngine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& m
         [&] (const juce::MidiMessage& message, bool fromEditor) { midiEvent (message, species, fromEditor); });
 
     lastActivity = voices.activity();
+    publishTail();
     midi.clear();
     queue.finish (editorEvents);
 }
@@ -112,8 +120,8 @@ double BirdsEngine::tailSeconds (const ParameterValues& values) const noexcept
 {
     auto raw = [&] (int row) { return (double) values.rows[(size_t) row]; };
 
-    double tail = raw (releaseRow) + 0.005;
-    const double echo = std::max ((double) controls.controller (echoRow), raw (echoRow));
+    double tail = std::max (raw (releaseRow), releasingSeconds.load (std::memory_order_relaxed)) + 0.005;
+    const double echo = std::max ((double) echoController.load (std::memory_order_relaxed), raw (echoRow));
     if (echo > 0.00001)
     {
         // Repeats until the level 0.72 x echo^2 x feedback^n (send, return, n passes) falls under this.

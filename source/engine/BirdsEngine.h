@@ -8,6 +8,7 @@
 #include "engine/notes/NoteRouter.h"
 #include "engine/voices/VoicePool.h"
 
+#include <atomic>
 #include <memory>
 
 // The instrument's sound, apart from any plug-in hosting: twelve voices over the recording bank,
@@ -15,8 +16,9 @@
 // the benchmarks and the tools all drive it the same way: prepare, then process block after block.
 //
 // Threads: everything here belongs to the audio thread (or to whoever prepares and resets while it
-// is stopped), except getEditorQueue().push, which the message thread calls at any time, and
-// getNoteRouter().hostHolds, which it may read at any time.
+// is stopped), except getEditorQueue().push, which the message thread calls at any time,
+// getNoteRouter().hostHolds, which it may read at any time, and tailSeconds, which a host asks from
+// any thread at any time: it reads only the atomics the audio thread publishes after each block.
 class BirdsEngine : public birdsEngine::ParameterTable
 {
 public:
@@ -50,7 +52,9 @@ public:
     // Renders `frames` frames as things stand; right null means mono.
     void renderSpan (float* left, float* right, int frames) noexcept;
 
-    // Seconds the sound can last after the last note-off, for these parameter values.
+    // Seconds the sound can last after the last note-off, for these parameter values: the longer of
+    // the release a note-off now starts and what voices released earlier still have to run, then the
+    // echo's repeats and the reverb. Safe from any thread.
     double tailSeconds (const ParameterValues& values) const noexcept;
 
     // After each block: 0 when no voice sounds, else 1 while a note is held or sustained, or the
@@ -71,6 +75,8 @@ private:
     void readParameters (const ParameterValues& values, bool force) noexcept;
     // Maps the effective control values to the voices and the chain.
     void setControls (bool force) noexcept;
+    // What tailSeconds needs of the audio thread's own state, as it stands after a block.
+    void publishTail() noexcept;
 
     birdsEngine::Controls controls;
     birdsEngine::VoicePool voices;
@@ -79,6 +85,8 @@ private:
     birdsEngine::OutputChain chain;
     double rate = 44100.0;
     float lastActivity = 0.0f;
+    std::atomic<double> releasingSeconds { 0.0 }; // the longest release still running
+    std::atomic<float> echoController { -1.0f };  // the echo's controller value; negative when none
 
     JUCE_DECLARE_NON_COPYABLE (BirdsEngine)
 };

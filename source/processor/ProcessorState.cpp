@@ -1,7 +1,9 @@
 #include "processor/BirdsProcessor.h"
 
 #include "language/BirdsLanguages.h"
+#include "state/BirdsPresetKind.h"
 #include "state/BirdsStateCheck.h"
+#include "state/BirdsStateVersion.h"
 
 #include <cmath>
 #include <optional>
@@ -44,13 +46,26 @@ std::optional<double> savedValue (const juce::XmlElement& xml, const juce::Strin
     return {};
 }
 
+// Each parameter with its default, for the steps that bring an older state up to this version.
+BirdsStateVersion::Defaults parameterDefaults (juce::AudioProcessorValueTreeState& parameters)
+{
+    BirdsStateVersion::Defaults defaults;
+    for (const auto& current : parameters.state)
+    {
+        const auto id = current.getProperty (idAttribute).toString();
+        if (const auto* parameter = parameters.getParameter (id))
+            defaults.emplace_back (id, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+    return defaults;
+}
+
 // The parameter tree a saved state restores: one PARAM per parameter, in the tree's own order, and
 // nothing else, so junk in the state is neither kept nor saved again. A parameter whose value is
-// missing (as in states saved before the later controls existed), not a plain number of sane length
+// missing (only a state of a newer version may lack one), not a plain number of sane length
 // or not finite gets its default. The bird is restored by identity, so a bank in another order or a
-// damaged species value still restores the same bird.
+// damaged species value still restores the same bird; a factory preset keeps the bird as it is.
 juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& parameters, const BirdBank& bank,
-                                    const juce::XmlElement& xml)
+                                    const juce::XmlElement& xml, bool keepBird)
 {
     const int bird = bank.find (xml.getStringAttribute (birdAttribute));
     juce::ValueTree restored (parameters.state.getType());
@@ -62,7 +77,9 @@ juce::ValueTree restoredParameters (juce::AudioProcessorValueTreeState& paramete
             continue;
         // A number outside the range is kept as the value in effect, so the next save writes that.
         auto value = savedValue (xml, id).value_or (parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        if (id == BirdsProcessor::speciesId && bird >= 0)
+        if (id == BirdsProcessor::speciesId && keepBird)
+            value = parameter->convertFrom0to1 (parameter->getValue());
+        else if (id == BirdsProcessor::speciesId && bird >= 0)
             value = bird;
         value = parameter->getNormalisableRange().snapToLegalValue ((float) value);
         juce::ValueTree param (paramTag);
@@ -134,6 +151,7 @@ void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
         if (auto* parameter = parameters.getParameter (child.getProperty ("id").toString()))
             if (! std::isfinite ((double) child.getProperty ("value")))
                 child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+    state.setProperty (BirdsStateVersion::attribute, BirdsStateVersion::current, nullptr);
     state.setProperty (languageAttribute, language(), nullptr);
     if (const auto* recording = bank->at (speciesIndex()))
         state.setProperty (birdAttribute, recording->id, nullptr);
@@ -147,10 +165,13 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
     const auto xml = juce::parseXML (BirdsStateCheck::xmlText (data, size));
     if (xml == nullptr || ! xml->hasTagName (stateType))
         return;
+    BirdsStateVersion::migrate (*xml, parameterDefaults (parameters));
+    const bool soundOnly = xml->getStringAttribute (BirdsPresetKind::attribute) == BirdsPresetKind::factory;
 
     // The language of the project; the per-user file keeps the user's own choice.
-    if (const int index = BirdsLanguages::get().indexFor (xml->getStringAttribute (languageAttribute)); index >= 0)
+    if (const int index = BirdsLanguages::get().indexFor (xml->getStringAttribute (languageAttribute));
+        index >= 0 && ! soundOnly)
         languageIndex.store (index);
 
-    parameters.replaceState (restoredParameters (parameters, *bank, *xml));
+    parameters.replaceState (restoredParameters (parameters, *bank, *xml, soundOnly));
 }

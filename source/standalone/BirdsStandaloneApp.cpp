@@ -1,15 +1,11 @@
-// The Standalone app: JUCE's own plug-in window and audio/MIDI settings, plus what only a program
-// of its own needs: saying so when it starts without a bank, and quitting in order on SIGTERM.
+// The Standalone app: JUCE's own plug-in window and audio/MIDI settings with the app's own Options
+// menu (presets, state files, a reset that asks), plus what only a program of its own needs: saying
+// so when it starts without a bank or without an audio output, and quitting in order on SIGTERM.
 // It is compiled into the Standalone program only, never into the plug-ins' shared code.
 #include "processor/BirdsProcessor.h"
 #include "standalone/BankNotice.h"
+#include "standalone/BirdsStandaloneWindow.h"
 #include "standalone/TerminateSignal.h"
-
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 namespace
 {
@@ -33,10 +29,10 @@ public:
 
     void initialise (const juce::String&) override
     {
-        window = std::make_unique<juce::StandaloneFilterWindow> (
+        window = std::make_unique<BirdsStandaloneWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-            settings.getUserSettings(), false);
+            settings.getUserSettings());
         window->setVisible (true);
         terminate = std::make_unique<TerminateSignal> ([this] { systemRequestedQuit(); });
 
@@ -73,7 +69,7 @@ public:
 
 private:
     juce::ApplicationProperties settings;
-    std::unique_ptr<juce::StandaloneFilterWindow> window;
+    std::unique_ptr<BirdsStandaloneWindow> window;
     std::unique_ptr<TerminateSignal> terminate;
     std::unique_ptr<BirdsBankNotice> notice;
 };

@@ -341,6 +341,36 @@ TEST (Tail, coversReleaseEchoRepeatsAndReverb)
     }
 }
 
+TEST (Tail, countsTheReleaseOfAVoiceReleasedEarlierUnderALongerRelease)
+{
+    // A note released under a three-second release keeps sounding after the release is shortened:
+    // the tail a host then asks for must cover it, not only the release a new note-off would start.
+    // Audible as in the case above: over 0.000032 of the note's level.
+    Rig rig;
+    rig.set ("release", 3.0f);
+    const double audible = 0.000032 * rig.play (480, on (60)).getMagnitude (240, 240);
+    rig.play (4800, off (60));
+    rig.set ("release", 0.045f);
+    rig.play (480);
+    const double tail = rig.engine.tailSeconds (rig.values);
+
+    int lastAudible = -1;
+    const int length = (int) (4.0 * rate);
+    for (int frame = 0; frame < length; frame += 4800)
+    {
+        const auto out = rig.play (4800);
+        for (int i = 0; i < 4800; ++i)
+            if (out.getMagnitude (i, 1) > audible)
+                lastAudible = frame + i;
+    }
+    EXPECT_GT (lastAudible, (int) (2.0 * rate)) << "the earlier release still runs";
+    EXPECT_LE ((lastAudible + 1) / rate, tail);
+    EXPECT_LT (tail, 3.0) << "what already ran of the release is not counted again";
+
+    rig.engine.reset();
+    EXPECT_NEAR (rig.engine.tailSeconds (rig.values), 0.05, 1.0e-6) << "once silent, only the release counts";
+}
+
 TEST (Preparation, clampsTheSampleRateAndSizesTheEchoLine)
 {
     struct Case

@@ -42,6 +42,7 @@ const std::vector<Layer>& layers()
         { "source/processor",
           { "source/engine", "source/state", "source/bank", "source/language", "source/species", "resources" },
           {} },
+        { "source/presets", { "source/engine", "source/state", "source/bank" }, {} },
         { "source/text", {}, {}, true },
         { "source/scene", { "source/species", "source/language", "resources" }, {}, true },
         { "source/editor",
@@ -55,14 +56,18 @@ const std::vector<Layer>& layers()
           {},
           true },
         { "source/standalone",
-          { "source/plugin", "source/editor", "source/processor", "source/engine", "source/state", "source/bank",
-            "source/language", "source/species", "source/text", "source/scene", "resources" },
+          { "source/plugin", "source/editor", "source/processor", "source/presets", "source/engine", "source/state",
+            "source/bank", "source/language", "source/species", "source/text", "source/scene", "resources" },
           {},
           true },
         { "tools/command-line", {}, { "juce_core" } },
         { "tools/headless", {}, {}, true },
         { "tools/bank", { "source/bank", "source/species", "source/language", "resources", "tools/command-line" }, {} },
         { "tools/render", { "tools/bank", "source/bank", "source/engine", "tools/command-line" }, {} },
+        { "tools/presets",
+          { "tools/render", "tools/bank", "source/presets", "source/engine", "source/state", "source/bank",
+            "tools/command-line" },
+          {} },
         { "tools/scene-sheet",
           { "source/scene", "source/species", "source/language", "resources", "tools/command-line" },
           {},
@@ -114,7 +119,7 @@ std::string resolve (const fs::path& from, const std::string& name)
     if (name == "BirdsData.h")
         return "resources/BirdsData.h";
     for (const auto& base : { from.parent_path(), root / "source", root / "tools/bank", root / "tools/command-line",
-                              root / "tools/headless" })
+                              root / "tools/headless", root / "tools/render" })
         if (fs::exists (base / name))
             return fromRoot (fs::canonical (base / name));
     return {};

@@ -222,7 +222,8 @@ TEST_F (DamagedState, unknownAttributesChildrenDuplicateParamsAndValuesOutOfRang
     EXPECT_LT (state.getSize(), 2048u);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getNumAttributes(), 3);
+    EXPECT_EQ (xml->getStringAttribute ("stateVersion"), "2");
     EXPECT_EQ (xml->getStringAttribute ("uiLanguage"), "ja");
     EXPECT_EQ (xml->getStringAttribute ("birdID"), "pavo-cristatus");
     std::set<juce::String> ids;

@@ -1,5 +1,6 @@
-// A host's threads on one instance at once: the audio thread renders block after block while a
-// host thread automates parameters and saves and restores the state, and the message thread
+// A host's threads on one instance at once: the audio thread renders block after block, turning
+// the echo's controller, while a host thread automates parameters, asks for the tail and saves and
+// restores the state, and the message thread
 // changes the language, moves the species, plays the on-screen keyboard and opens and closes the
 // editor, running its timer. Under ThreadSanitizer any unsynchronised access is a report; in every
 // build the sound must stay numbers within full scale.
@@ -54,7 +55,8 @@ private:
     std::thread thread;
 };
 
-// Renders block after block, a note starting every few blocks; counts blocks and bad samples.
+// Renders block after block, a note starting every few blocks and the echo's controller (12)
+// moving; counts blocks and bad samples.
 struct AudioThread : Worker
 {
     explicit AudioThread (BirdsProcessor& processor)
@@ -65,6 +67,7 @@ struct AudioThread : Worker
                 midi.addEvent (juce::MidiMessage::noteOn (1, 48 + n % 24, (juce::uint8) 100), n % 256);
             if (n % 8 == 5)
                 midi.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 12, n % 128), n % 256);
             processor.processBlock (buffer, midi);
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -80,7 +83,8 @@ struct AudioThread : Worker
     std::atomic<int> badSamples { 0 };
 };
 
-// Automates every parameter and saves and restores the state, as a host's own threads do.
+// Automates every parameter, asks for the tail and saves and restores the state, as a host's own
+// threads do.
 struct HostThread : Worker
 {
     explicit HostThread (BirdsProcessor& processor)
@@ -88,6 +92,8 @@ struct HostThread : Worker
         start ([this, &processor, random = juce::Random (14)] (int n) mutable {
             const auto& parameters = processor.getParameters();
             parameters[random.nextInt (parameters.size())]->setValue (random.nextFloat());
+            if (const double tail = processor.getTailLengthSeconds(); std::isfinite (tail) && tail > 0.0)
+                ++tails;
             if (n % 16 == 0)
             {
                 juce::MemoryBlock state;
@@ -102,6 +108,7 @@ struct HostThread : Worker
     ~HostThread() { finish(); }
 
     std::atomic<int> restores { 0 };
+    std::atomic<int> tails { 0 };
 };
 
 void pump()
@@ -143,7 +150,7 @@ TEST (HostThreads, audioHostAndMessageThreadsShareAnInstanceSafely)
             }
         }
         // Every side has had its turn before the threads stop.
-        while (audio.blocks.load() < 64 || host.restores.load() < 4)
+        while (audio.blocks.load() < 64 || host.restores.load() < 4 || host.tails.load() < 64)
             pump();
         host.finish();
         audio.finish();

@@ -218,4 +218,13 @@ float VoicePool::activity() const noexcept
             loudest = std::max (loudest, voice.releaseStep > 0.0f ? voice.level : 1.0f);
     return loudest;
 }
+
+double VoicePool::longestRelease() const noexcept
+{
+    double frames = 0.0;
+    for (const auto& voice : pool)
+        if (voice.recording != nullptr && voice.releaseStep > 0.0f)
+            frames = std::max (frames, (double) voice.level / (double) voice.releaseStep);
+    return frames / rate;
+}
 } // namespace birdsEngine

@@ -46,6 +46,8 @@ public:
 
     // 0 when no voice sounds, else the loudest: 1 for a held or sustained voice, the level of a releasing one.
     float activity() const noexcept;
+    // Seconds until the last releasing voice falls silent; 0 when none is releasing.
+    double longestRelease() const noexcept;
 
     std::array<Voice, voiceCount>& voices() noexcept { return pool; }
     const std::array<Voice, voiceCount>& voices() const noexcept { return pool; }
