@@ -26,6 +26,9 @@ suites=(bank_tests state_tests engine_tests engine_output_tests shell_tests lang
     text_shaping_tests text_layout_tests thread_tests)
 fuzzers=("${birds_fuzz_harnesses[@]/#/fuzz_}")
 
+# A test that wants an X display starts one of its own; every other test must find none, and never a
+# neighbour's server at the default display, which the framework falls back to when DISPLAY is unset.
+export DISPLAY=:4095
 # The suites also catch a use of a function's stack after it returned (slower, so not while fuzzing long).
 ASAN_OPTIONS=$ASAN_OPTIONS:detect_stack_use_after_return=1
 

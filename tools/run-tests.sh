@@ -10,5 +10,8 @@ bash tools/check-format.sh
 build=${BIRDS_BUILD:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)"
+# A test that wants an X display starts one of its own; every other test must find none, and never a
+# neighbour's server at the default display, which the framework falls back to when DISPLAY is unset.
+export DISPLAY=:4095
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900

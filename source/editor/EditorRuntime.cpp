@@ -80,11 +80,13 @@ void BirdsEditor::refreshSpecies()
 
     const bool valid = juce::isPositiveAndBelow (selected, speciesNames.size());
     const auto scientific = valid ? processor.speciesScientific (selected) : juce::String();
-    const auto shown = speciesBox.getText();
+    // The item's own text: the box's shown text may still be the one before a relabelling.
+    const auto shown = valid ? speciesBox.getItemText (selected) : speciesBox.getText();
 
     // A stale LV2 description makes the host show other species than the bank plays: that comes first.
     const auto& stale = processor.descriptionMismatch();
-    const auto underSpecies = stale.isNotEmpty() ? stale : scientific;
+    // Otherwise the line names the species scientifically, unless the box already shows that very name.
+    const auto underSpecies = stale.isNotEmpty() ? stale : shown == scientific ? juce::String() : scientific;
     scientificLabel.setText (underSpecies, juce::dontSendNotification);
     scientificLabel.setTooltip (underSpecies);
     scientificLabel.setTitle (underSpecies);

@@ -45,4 +45,15 @@ TEST_F (SpeciesListNames, eachRecordingIsNamedByPreference)
     EXPECT_EQ (shownItems(), juce::StringArray ({ "American Robin", "My own bird", "Avis anonyma", "Robin at dawn",
                                                   "Robin at dusk" }));
 }
+TEST_F (SpeciesListNames, theLineUnderTheBoxNeverRepeatsTheScientificNameTheBoxShows)
+{
+    open ("en", testbanks::make ({ recording ("nameless", "", "Avis anonyma"),
+                                   recording ("known", "Zorzal", "Turdus migratorius") }));
+    EXPECT_EQ (speciesBox().getText(), "Avis anonyma");
+    EXPECT_EQ (label ("scientific").getText(), "") << "the box already shows the scientific name";
+
+    speciesBox().setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (speciesBox().getText(), "American Robin");
+    EXPECT_EQ (label ("scientific").getText(), "Turdus migratorius");
+}
 } // namespace editortest

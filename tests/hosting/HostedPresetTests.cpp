@@ -61,7 +61,7 @@ std::unique_ptr<juce::XmlElement> lv2PluginState (juce::AudioPluginInstance& plu
     juce::MemoryBlock saved;
     plugin.getStateInformation (saved);
     const auto text = saved.toString();
-    const auto property = juce::String (JucePlugin_LV2URI) + ":StateString> \"";
+    const auto property = juce::String (BIRDS_LV2_URI) + ":StateString> \"";
     const int start = text.indexOf (property);
     if (start < 0)
         return nullptr;

@@ -44,16 +44,16 @@ void writeText (const juce::File& file, const juce::String& text)
 
 juce::String lv2Uri (const FactoryPresets::Preset& preset)
 {
-    return juce::String (JucePlugin_LV2URI) + ":preset-" + preset.key;
+    return juce::String (BIRDS_LV2_URI) + ":preset-" + preset.key;
 }
 
 // The framework's LV2 client restores its whole state from one string property: the saved state in
 // base64, as its own state saving writes it.
 juce::String lv2Description (const FactoryPresets::Preset& preset)
 {
-    return prefixes() + "\n<" + lv2Uri (preset) + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" JucePlugin_LV2URI "> ;\n"
+    return prefixes() + "\n<" + lv2Uri (preset) + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" BIRDS_LV2_URI "> ;\n"
            + "\trdfs:label " + turtleString (juce::String::fromUTF8 (preset.name))
-           + " ;\n\tstate:state [\n\t\t<" JucePlugin_LV2URI ":StateString> "
+           + " ;\n\tstate:state [\n\t\t<" BIRDS_LV2_URI ":StateString> "
            + turtleString (PresetState::factoryState (preset).toBase64Encoding()) + "\n\t] .\n";
 }
 
@@ -76,7 +76,7 @@ void writeLv2Presets (const juce::File& bundle)
     {
         const auto file = juce::String (presetFolder) + "/" + preset.key + ".ttl";
         writeText (bundle.getChildFile (file), lv2Description (preset));
-        text += "\n<" + lv2Uri (preset) + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" JucePlugin_LV2URI "> ;\n"
+        text += "\n<" + lv2Uri (preset) + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" BIRDS_LV2_URI "> ;\n"
                 + "\trdfs:label " + turtleString (juce::String::fromUTF8 (preset.name)) + " ;\n\trdfs:seeAlso <" + file
                 + "> .\n";
     }
