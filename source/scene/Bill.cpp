@@ -21,7 +21,7 @@ BillShape shapeFor (const Profile& profile)
 {
     const int plan = profile.plan;
     BillShape b;
-    if (plan == Plan18 || plan == Toucan || plan == Raptor)
+    if (plan == Toucan || plan == Raptor)
         b.colour = 0xd59851;
 
     switch (plan)
@@ -65,7 +65,7 @@ BillShape shapeFor (const Profile& profile)
         break;
     }
 
-    if (isSpecies (profile, "Alcedo atthis"))
+    if (has (profile, DaggerBill))
     {
         b.colour = 0x4e595d;
         b.baseHeight = 0.046f;
@@ -82,7 +82,7 @@ BillShape shapeFor (const Profile& profile)
         b.baseHeight = 0.05f;
         b.baseWidth = 0.102f;
     }
-    if (plan == Plan18 || plan == Goose)
+    if (plan == Goose)
     {
         b.baseHeight = 0.056f;
         b.baseWidth = 0.115f;
@@ -94,8 +94,6 @@ BillShape shapeFor (const Profile& profile)
         b.droop = 0.0f; // a straight needle
     }
 
-    if (plan == Plan5)
-        b.droop = -0.085f;
     if (plan == Penguin)
         b.colour = 0x5e5450;
 
@@ -167,13 +165,6 @@ void bill (Mesh& mesh, const Profile& profile, Vec anchor, const Pose& pose)
                         ringAt (a, 0.42f * tx, -0.59f * hb - gape, 0.3f * hb, 0.67f * wb),
                         ringAt (a, 0.94f * tx, ty - 0.1f * hb - gape, 0.006f, 0.003f) },
                       lowerColour);
-    }
-
-    if (isSpecies (profile, "Loxia curvirostra"))
-    {
-        const Ring from { a + Vec { 0.65f * tx, -0.59f * hb - gape, 0.0f }, 0.025f, 0.025f };
-        const Ring to { a + Vec { 0.99f * tx, -0.59f * hb + 0.074f, 0.013f }, 0.002f, 0.002f };
-        mesh.loft<2> ({ from, to }, lowerColour);
     }
 }
 

@@ -81,11 +81,11 @@ Head headFor (const Profile& profile, const Pose& pose)
               plan == Ibis ? 0.153f : 0.173f };
     if (plan == Turkey || plan == Peafowl)
         h = { 0.69f, 0.51f, 0.16f };
-    if (isSpecies (profile, "Theristicus melanopis"))
+    if (has (profile, NeckRuff))
         h = { h.x - 0.14f, h.y + 0.15f, 0.17f };
     if (plan == Cockatoo)
         h = { h.x, h.y + 0.06f, 0.27f };
-    if (isSpecies (profile, "Dacelo novaeguineae"))
+    if (has (profile, LargeHead))
         h.radius = 0.29f;
     if (wader)
     {
@@ -111,16 +111,16 @@ unsigned neckColour (const Profile& profile)
 unsigned headColour (const Profile& profile)
 {
     const int plan = profile.plan;
-    unsigned colour = plan == Plan18 ? 0x427260 : profile.upper;
+    unsigned colour = profile.upper;
     if (plan == Penguin || plan == Goose)
         colour = nearBlack;
     if (plan == Turkey)
         colour = 0xa87c73;
     if (plan == Ibis)
         colour = profile.under;
-    if (isSpecies (profile, "Theristicus melanopis"))
+    if (has (profile, NeckRuff))
         colour = mixColour (profile.under, nearBlack, 0.4f);
-    if (isSpecies (profile, "Haliaeetus leucocephalus"))
+    if (has (profile, WhiteHead))
         colour = cream;
     return colour;
 }
@@ -141,7 +141,7 @@ void neck (Mesh& mesh, const Profile& profile, const Pose& pose, const Head& hea
     }
     if (plan == Rhea)
         middle.y += 0.05f;
-    if (isSpecies (profile, "Theristicus melanopis"))
+    if (has (profile, NeckRuff))
     {
         middle.y += 0.095f;
         mesh.ellipsoid (middle, { 0.3f, 0.137f, 0.13f }, colour, 0.26f); // the neck ruff
@@ -185,7 +185,8 @@ void fanCrest (Mesh& mesh, const Profile& profile, const Head& head)
     const float bx = head.x - 0.07f;
     const float by = head.y + 0.77f * r;
     const float height = plan == Cockatoo ? 0.36f : 0.21f;
-    const float tipX = plan == Owl ? bx - 0.06f : bx - 0.16f;
+    const bool tufts = has (profile, EarTufts);
+    const float tipX = tufts ? bx - 0.06f : bx - 0.16f;
     const float baseRadius = plan == Peafowl ? 0.013f : 0.043f;
     const unsigned colour = plan == Cockatoo ? 0xddbd51 : plan == Peafowl ? 0x475955 : profile.upper;
 
@@ -202,7 +203,7 @@ void fanCrest (Mesh& mesh, const Profile& profile, const Head& head)
                                  { 0.47f * r, 0.83f, 0.095f } };
     for (std::size_t i = 0; i < 5; ++i)
     {
-        if (plan == Owl && i == 2)
+        if (tufts && i == 2)
             continue; // the owl's four feathers are ear tufts
         const Feather& f = feathers[i];
         const Vec tip { tipX, by + f.rise * height, f.zb + f.dz };
@@ -253,8 +254,6 @@ void stubWings (Mesh& mesh, const Profile& profile, const Pose& pose, float half
 
 float tailLift (int plan, const Pose& pose)
 {
-    if (plan == Plan5)
-        return -0.12f;
     if (plan == Wren)
         return 0.33f; // cocked
     return 0.025f * pose.flap;
@@ -291,9 +290,9 @@ void build (Mesh& mesh, const Profile& profile, const Pose& pose)
 
     if (plan == Swan)
         mesh.ellipsoid (anchor + Vec { 0.05f, 0.066f, 0.0f }, { 0.102f, 0.083f, 0.096f }, nearBlack, 0.0f);
-    if (plan == Cockatoo || plan == Peafowl || isSpecies (profile, "Bubo bubo"))
+    if (plan == Cockatoo || plan == Peafowl || has (profile, EarTufts))
         fanCrest (mesh, profile, head);
-    if (plan == Jay || isSpecies (profile, "Vanellus chilensis") || isSpecies (profile, "Megaceryle alcyon"))
+    if (has (profile, SweptCrest))
         sweptCrest (mesh, profile, head);
 
     if (plan == Plover)

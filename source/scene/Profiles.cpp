@@ -16,14 +16,15 @@ const std::array<Profile, profileCount> profiles { {
     { "Phoenicopterus ruber", "American Flamingo", 23, 0.65f, 0.24f, 0.4f, 1.59f, 1.07f, 0xe78376, 0xf5b6a1 },
     { "Ramphastos toco", "Toco Toucan", 24, 0.56f, 0.83f, 0.86f, 0.98f, 1.93f, 0x26343d, 0xf9e9be },
     { "Eudocimus ruber", "Scarlet Ibis", 25, 0.58f, 0.28f, 0.65f, 1.43f, 1.42f, 0xdb5847, 0xef8065 },
-    { "Theristicus melanopis", "Black-faced Ibis", 25, 0.65f, 0.32f, 0.55f, 1.57f, 1.18f, 0x747b77, 0xd3ad75 },
-    { "Vanellus chilensis", "Southern Lapwing", 26, 0.53f, 0.33f, 0.25f, 1.14f, 2.1f, 0x888f83, 0xe2d8c0 },
+    { "Theristicus melanopis", "Black-faced Ibis", 25, 0.65f, 0.32f, 0.55f, 1.57f, 1.18f, 0x747b77, 0xd3ad75,
+      NeckRuff },
+    { "Vanellus chilensis", "Southern Lapwing", 26, 0.53f, 0.33f, 0.25f, 1.14f, 2.1f, 0x888f83, 0xe2d8c0, SweptCrest },
     { "Corvus brachyrhynchos", "American Crow", 12, 0.6f, 0.62f, 0.36f, 1.42f, 1.8f, 0x35424b, 0x3d4547 },
     { "Anthus rubescens", "American Pipit", 0, 0.47f, 0.5f, 0.2f, 0.94f, 3.17f, 0x958875, 0xd4bd97 },
     { "Turdus migratorius", "American Robin", 1, 0.56f, 0.52f, 0.23f, 1.1f, 2.48f, 0x726f65, 0xcf8055 },
     { "Setophaga coronata", "Yellow-rumped Warbler", 4, 0.42f, 0.45f, 0.17f, 0.93f, 3.37f, 0x647581, 0xdcc86f },
     { "Hirundo rustica", "Barn Swallow", 14, 0.47f, 0.81f, 0.12f, 1.28f, 2.88f, 0x365875, 0xbc8058 },
-    { "Megaceryle alcyon", "Belted Kingfisher", 16, 0.53f, 0.38f, 0.54f, 1.06f, 2.35f, 0x617e92, 0xe5e1c7 },
+    { "Megaceryle alcyon", "Belted Kingfisher", 16, 0.53f, 0.38f, 0.54f, 1.06f, 2.35f, 0x617e92, 0xe5e1c7, SweptCrest },
     { "Pica hudsonia", "Black-billed Magpie", 12, 0.53f, 1.15f, 0.27f, 1.09f, 2.03f, 0x263d49, 0xe6e2d0 },
     { "Pheucticus melanocephalus", "Black-headed Grosbeak", 2, 0.53f, 0.43f, 0.28f, 1.02f, 2.65f, 0x423e3a, 0xdc975a },
     { "Euphagus cyanocephalus", "Brewer's Blackbird", 11, 0.53f, 0.54f, 0.26f, 1.04f, 2.7f, 0x41515c, 0x555365 },
@@ -48,7 +49,7 @@ const std::array<Profile, profileCount> profiles { {
     { "Passerculus sandwichensis", "Savannah Sparrow", 3, 0.44f, 0.35f, 0.16f, 0.94f, 3.24f, 0x9b876a, 0xdecaa7 },
     { "Melospiza melodia", "Song Sparrow", 3, 0.48f, 0.54f, 0.19f, 0.94f, 3.05f, 0x94795e, 0xd7c3a5 },
     { "Actitis macularius", "Spotted Sandpiper", 19, 0.48f, 0.27f, 0.31f, 1.01f, 2.97f, 0x938d77, 0xe8ddbd },
-    { "Cyanocitta stelleri", "Steller's Jay", 13, 0.57f, 0.72f, 0.29f, 1.15f, 2.15f, 0x41698c, 0x597b92 },
+    { "Cyanocitta stelleri", "Steller's Jay", 13, 0.57f, 0.72f, 0.29f, 1.15f, 2.15f, 0x41698c, 0x597b92, SweptCrest },
     { "Catharus ustulatus", "Swainson's Thrush", 1, 0.5f, 0.48f, 0.21f, 1.05f, 2.81f, 0x91846f, 0xdcc8a3 },
     { "Tachycineta thalassina", "Violet-green Swallow", 14, 0.43f, 0.41f, 0.11f, 1.26f, 3.16f, 0x578779, 0xe3e6cc },
     { "Piranga ludoviciana", "Western Tanager", 2, 0.52f, 0.45f, 0.23f, 1.07f, 2.77f, 0x716e53, 0xe6c464 },
@@ -60,15 +61,16 @@ const std::array<Profile, profileCount> profiles { {
     { "Cardellina pusilla", "Wilson's Warbler", 4, 0.4f, 0.48f, 0.15f, 0.84f, 3.59f, 0x8f995e, 0xe9d16c },
     { "Pavo cristatus", "Indian Peafowl", 36, 0.66f, 1.52f, 0.22f, 1.46f, 1.76f, 0x447c6b, 0x396c91 },
     { "Cuculus canorus", "Common Cuckoo", 37, 0.51f, 0.78f, 0.24f, 1.22f, 2.45f, 0x738592, 0xded7c4 },
-    { "Bubo bubo", "Eurasian Eagle-Owl", 32, 0.73f, 0.48f, 0.21f, 1.69f, 1.35f, 0x936f4e, 0xc3a27d },
-    { "Dacelo novaeguineae", "Laughing Kookaburra", 16, 0.59f, 0.49f, 0.46f, 1.07f, 2.15f, 0x817965, 0xe5dbc3 },
+    { "Bubo bubo", "Eurasian Eagle-Owl", 32, 0.73f, 0.48f, 0.21f, 1.69f, 1.35f, 0x936f4e, 0xc3a27d, EarTufts },
+    { "Dacelo novaeguineae", "Laughing Kookaburra", 16, 0.59f, 0.49f, 0.46f, 1.07f, 2.15f, 0x817965, 0xe5dbc3,
+      LargeHead },
     { "Ara ararauna", "Blue-and-yellow Macaw", 34, 0.58f, 1.13f, 0.34f, 1.37f, 1.84f, 0x4383a0, 0xe6b354 },
     { "Cacatua galerita", "Sulphur-crested Cockatoo", 35, 0.57f, 0.49f, 0.28f, 1.24f, 2.12f, 0xe3dfcd, 0xf4ebcf },
     { "Cygnus olor", "Mute Swan", 38, 0.76f, 0.35f, 0.4f, 1.82f, 1.16f, 0xdbdfd4, 0xf1e6ce },
-    { "Alcedo atthis", "Common Kingfisher", 16, 0.45f, 0.24f, 0.42f, 0.88f, 3.33f, 0x367e92, 0xca805b },
+    { "Alcedo atthis", "Common Kingfisher", 16, 0.45f, 0.24f, 0.42f, 0.88f, 3.33f, 0x367e92, 0xca805b, DaggerBill },
     { "Empidonax alnorum", "Alder Flycatcher", 6, 0.46f, 0.47f, 0.23f, 0.98f, 3.12f, 0x7c8b75, 0xd5d3ae },
     { "Anhinga anhinga", "Anhinga", 28, 0.64f, 0.77f, 0.53f, 1.56f, 1.56f, 0x374950, 0x59636a },
-    { "Haliaeetus leucocephalus", "Bald Eagle", 27, 0.71f, 0.55f, 0.34f, 1.9f, 0.93f, 0x655346, 0xe7e1ca },
+    { "Haliaeetus leucocephalus", "Bald Eagle", 27, 0.71f, 0.55f, 0.34f, 1.9f, 0.93f, 0x655346, 0xe7e1ca, WhiteHead },
     { "Branta canadensis", "Canada Goose", 29, 0.73f, 0.32f, 0.34f, 1.64f, 1.47f, 0x847967, 0xccc1a3 },
     { "Phalaenoptilus nuttallii", "Common Poorwill", 30, 0.49f, 0.49f, 0.11f, 1.11f, 2.68f, 0x837b6c, 0xb5a68f },
     { "Charadrius vociferus", "Killdeer", 26, 0.47f, 0.46f, 0.19f, 1.12f, 2.79f, 0x9e917b, 0xe6e0cb },
@@ -125,14 +127,17 @@ bool hasFacePatch (int plan)
     return isOneOf (plan, { Kingfisher, Penguin, Toucan, Goose, Owl, Macaw, Cockatoo });
 }
 
-bool isSpecies (const Profile& profile, const char* scientific)
+bool has (const Profile& profile, Trait trait)
 {
-    return profile.scientific != nullptr && std::strcmp (profile.scientific, scientific) == 0;
+    return (profile.traits & trait) != 0;
 }
 
-const Profile& profileOf (const BirdSpecies& species)
+const Profile* profileOf (const BirdSpecies& species)
 {
-    return profiles[(size_t) species.index()];
+    for (const auto& row : profiles)
+        if (std::strcmp (row.scientific, species.scientific) == 0)
+            return &row;
+    return nullptr;
 }
 
 const Profile* findProfile (const char* scientific, const char* english)
@@ -142,7 +147,7 @@ const Profile* findProfile (const char* scientific, const char* english)
         return nullptr;
     const auto* species = byScientific ? BirdSpecies::withScientificName (juce::String::fromUTF8 (scientific))
                                        : BirdSpecies::withEnglishName (juce::String::fromUTF8 (english));
-    return species != nullptr ? &profileOf (*species) : nullptr;
+    return species != nullptr ? profileOf (*species) : nullptr;
 }
 
 } // namespace birds3d

@@ -8,8 +8,8 @@ struct BirdSpecies;
 namespace birds3d
 {
 
-// Body plans: the shape family of a species. Values 5, 9 and 18 are used by no species but
-// keep their own behaviour.
+// Body plans: the shape family of a species. Values 5, 9 and 18 are used by no species; they
+// draw as the default songbird.
 enum BodyPlan : int
 {
     Pipit = 0,
@@ -17,11 +17,9 @@ enum BodyPlan : int
     Finch = 2,
     Sparrow = 3,
     Warbler = 4,
-    Plan5 = 5,
     Flycatcher = 6,
     Wren = 7,
     Kinglet = 8,
-    Plan9 = 9,
     Nuthatch = 10,
     Blackbird = 11,
     Corvid = 12,
@@ -30,7 +28,6 @@ enum BodyPlan : int
     Woodpecker = 15,
     Kingfisher = 16,
     Hummingbird = 17,
-    Plan18 = 18,
     Sandpiper = 19,
     Turkey = 20,
     Rhea = 21,
@@ -53,7 +50,19 @@ enum BodyPlan : int
     Swan = 38,
 };
 
-// One species: its body plan, five shape numbers and two plumage colours (0x00RRGGBB).
+// What a species has beyond its plan's shape: bit flags of Profile::traits.
+enum Trait : unsigned
+{
+    NeckRuff = 1u << 0,   // a shaggy ruff on a raised neck, and a face darkened towards black
+    EarTufts = 1u << 1,   // an owl's feathered ear tufts
+    SweptCrest = 1u << 2, // a crest swept back from the crown
+    WhiteHead = 1u << 3,
+    DaggerBill = 1u << 4, // a slim, dark, straight bill
+    LargeHead = 1u << 5,  // a head larger than its plan gives
+};
+
+// One species: its body plan, five shape numbers, two plumage colours (0x00RRGGBB) and its traits.
+// Rows are keyed by scientific name, whose identifier is the species' bank identifier.
 struct Profile
 {
     const char* scientific;
@@ -66,9 +75,10 @@ struct Profile
     float beatRate;
     std::uint32_t upper;
     std::uint32_t under;
+    unsigned traits = 0;
 };
 
-// One row per known species, in the order of the species table (BirdSpecies::all).
+// One row per known species (BirdSpecies::all), found by name: the order carries no meaning.
 constexpr std::size_t profileCount = 65;
 extern const std::array<Profile, profileCount> profiles;
 
@@ -100,11 +110,11 @@ bool isWaderPlan (int plan);
 bool isBigHeadPlan (int plan);
 bool hasFacePatch (int plan);
 
-// True when the profile's scientific name is exactly this one (the per-species special cases).
-bool isSpecies (const Profile& profile, const char* scientific);
+// True when the profile has this trait.
+bool has (const Profile& profile, Trait trait);
 
-// The profile of a known species.
-const Profile& profileOf (const BirdSpecies& species);
+// The row keyed to this species; null when the table has none.
+const Profile* profileOf (const BirdSpecies& species);
 
 // The profile of the species with this scientific name (or, when that is empty, this English name),
 // matched exactly; null for a species the instrument does not know.

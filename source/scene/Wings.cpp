@@ -23,7 +23,7 @@ struct WingShape
 
 WingShape shapeFor (int plan)
 {
-    if (plan == Swallow || plan == Hummingbird || plan == Plan18 || plan == Petrel)
+    if (plan == Swallow || plan == Hummingbird || plan == Petrel)
         return { 0.35f, 0.42f, 0.47f, 0.058f, 5 };
     if (plan == Corvid || plan == Ibis || plan == Raptor || plan == Crane)
         return { 0.53f, 0.22f, 0.33f, 0.092f, 7 };

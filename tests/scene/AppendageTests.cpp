@@ -85,15 +85,6 @@ TEST (Bill, curvedBillsHaveDarkerTipsAndStraightBillsDoNot)
     EXPECT_EQ (robin.triangles[0].colour, 0x646051u);
 }
 
-TEST (Bill, onlyTheCrossbillGetsACrossedLowerTip)
-{
-    birds3d::Profile crossbill = profileNamed ("Pheucticus melanocephalus");
-    crossbill.scientific = "Loxia curvirostra";
-    const Mesh crossed = billOf (crossbill, Pose {});
-    const Mesh plain = billOf (profileNamed ("Pheucticus melanocephalus"), Pose {});
-    EXPECT_EQ (crossed.triangles.size(), plain.triangles.size() + 20);
-}
-
 TEST (Tail, sevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
 {
     Mesh plain;

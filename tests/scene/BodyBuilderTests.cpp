@@ -1,6 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 using birds3d::Mesh;
@@ -112,9 +113,12 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Pterodroma sandwichensis", 2030 },
     };
     ASSERT_EQ (std::size (rows), birds3d::profiles.size());
+    std::set<std::string> named;
+    for (const auto& row : rows)
+        named.insert (row.species);
+    EXPECT_EQ (named.size(), birds3d::profiles.size());
     for (std::size_t i = 0; i < std::size (rows); ++i)
     {
-        EXPECT_STREQ (rows[i].species, birds3d::profiles[i].scientific);
         EXPECT_EQ (built (rows[i].species).triangles.size(), rows[i].triangles) << rows[i].species << " at rest";
         EXPECT_EQ (built (rows[i].species, activePose (1.0f, 0.8f, 2.0f)).triangles.size(), rows[i].triangles)
             << rows[i].species << " singing";
@@ -257,19 +261,23 @@ TEST (BodyBuilder, crestsGoToTheJayKingfisherCockatooAndPeafowl)
     }
 }
 
-TEST (BodyBuilder, planValuesWithoutSpeciesStillDrawABird)
+TEST (BodyBuilder, planValuesWithoutSpeciesDrawTheDefaultSongbird)
 {
-    for (int plan : { 5, 9, 18, 39, -1 })
+    const birds3d::Profile robin = profileNamed ("Turdus migratorius");
+    for (const Pose& pose : { Pose {}, activePose (1.0f, 0.5f, 1.0f) })
     {
-        birds3d::Profile profile = profileNamed ("Turdus migratorius");
-        profile.plan = plan;
-        Mesh mesh;
-        birds3d::build (mesh, profile, activePose (1.0f, 0.5f, 1.0f));
-        EXPECT_EQ (mesh.triangles.size(), 2030u) << plan;
+        Mesh thrush;
+        birds3d::build (thrush, robin, pose);
+        for (int plan : { 5, 9, 18, 39, -1 })
+        {
+            birds3d::Profile profile = robin;
+            profile.plan = plan;
+            Mesh mesh;
+            birds3d::build (mesh, profile, pose);
+            ASSERT_EQ (mesh.triangles.size(), 2030u) << plan;
+            for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+                ASSERT_EQ (mesh.triangles[i].colour, thrush.triangles[i].colour) << plan << " triangle " << i;
+            expectNear (mesh.triangles.back().c, thrush.triangles.back().c);
+        }
     }
-    birds3d::Profile plan18 = profileNamed ("Turdus migratorius");
-    plan18.plan = birds3d::Plan18;
-    Mesh mesh;
-    birds3d::build (mesh, plan18, Pose {});
-    EXPECT_EQ (mesh.triangles[headStart].colour, 0x427260u);
 }
