@@ -9,6 +9,9 @@ namespace birds3d
 // Empties the mesh (keeping its capacity) and appends the whole bird for this species and pose.
 void build (Mesh& mesh, const Profile& profile, const Pose& pose);
 
+// How far forward the back of the head is (model x), for parts that must keep clear of it.
+float headBack (const Profile& profile, const Pose& pose);
+
 // The generators build() calls, in its order.
 void bill (Mesh& mesh, const Profile& profile, Vec anchor, const Pose& pose);
 void wings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidth);

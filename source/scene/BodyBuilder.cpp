@@ -1,10 +1,16 @@
 #include "scene/BirdGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace birds3d
 {
 
 namespace
 {
+
+constexpr int underBands = 4;      // of the body's seven latitude bands, from below
+constexpr float browLift = 0.008f; // the brow stands half its thickness off the head
 
 struct BodyShape
 {
@@ -98,6 +104,17 @@ Head headFor (const Profile& profile, const Pose& pose)
     return h;
 }
 
+} // namespace
+
+float headBack (const Profile& profile, const Pose& pose)
+{
+    const Head head = headFor (profile, pose);
+    return head.x - 1.05f * head.radius;
+}
+
+namespace
+{
+
 unsigned neckColour (const Profile& profile)
 {
     const int plan = profile.plan;
@@ -154,7 +171,23 @@ void neck (Mesh& mesh, const Profile& profile, const Pose& pose, const Head& hea
                   colour);
 }
 
-void eyes (Mesh& mesh, const Head& head)
+// The depth of the head's surface at this offset from its centre (the head is an ellipsoid of
+// semi-axes 1.05 r, r, 0.91 r), so that a part laid on it neither floats off it nor sinks in.
+float headSurfaceZ (const Head& head, float x, float y)
+{
+    const float r = head.radius;
+    const float dx = (x - head.x) / (1.05f * r);
+    const float dy = (y - head.y) / r;
+    return 0.91f * r * std::sqrt (std::max (0.0f, 1.0f - dx * dx - dy * dy));
+}
+
+// The stern brow is the songbirds' mark; owls, swans and penguins have faces of their own.
+bool hasBrow (int plan)
+{
+    return plan != Owl && plan != Swan && plan != Penguin;
+}
+
+void eyes (Mesh& mesh, const Profile& profile, const Head& head)
 {
     const float r = head.radius;
     const float ex = head.x + 0.28f * r;
@@ -166,14 +199,18 @@ void eyes (Mesh& mesh, const Head& head)
         mesh.ellipsoid ({ ex + 0.012f, ey + 0.003f, z0 + s * 0.016f }, { 0.16f * r, 0.18f * r, 0.015f }, nearBlack,
                         0.0f);
         mesh.ellipsoid ({ ex + 0.018f, ey + 0.013f, z0 + s * 0.028f }, { 0.009f, 0.01f, 0.004f }, cream, 0.0f);
+        if (! hasBrow (profile.plan))
+            continue;
 
-        const float browZ = z0 + s * 0.007f;
-        mesh.loft<2> ({ Ring { { ex - 0.41f * r, ey + 0.2f * r + 0.016f, browZ }, 0.016f, 0.016f },
-                        Ring { { ex + 0.37f * r, ey + 0.2f * r - 0.008f, browZ }, 0.009f, 0.009f } },
+        // The brow lies on the head, so the far one stays behind it instead of poking over the crown.
+        auto onHead = [&] (float x, float y, float lift) {
+            return Vec { x, y, s * (headSurfaceZ (head, x, y) + browLift + lift) };
+        };
+        mesh.loft<2> ({ Ring { onHead (ex - 0.41f * r, ey + 0.2f * r + 0.016f, 0.0f), 0.016f, 0.016f },
+                        Ring { onHead (ex + 0.37f * r, ey + 0.2f * r - 0.008f, 0.0f), 0.009f, 0.009f } },
                       darkSlate);
-        const float highlightZ = z0 + s * 0.011f;
-        mesh.loft<2> ({ Ring { { ex - 0.38f * r, ey + 0.2f * r + 0.023f, highlightZ }, 0.008f, 0.008f },
-                        Ring { { ex + 0.19f * r, ey + 0.2f * r + 0.003f, highlightZ }, 0.004f, 0.004f } },
+        mesh.loft<2> ({ Ring { onHead (ex - 0.38f * r, ey + 0.2f * r + 0.023f, 0.006f), 0.008f, 0.008f },
+                        Ring { onHead (ex + 0.19f * r, ey + 0.2f * r + 0.003f, 0.006f), 0.004f, 0.004f } },
                       browYellow);
     }
 }
@@ -268,12 +305,15 @@ void build (Mesh& mesh, const Profile& profile, const Pose& pose)
 
     const BodyShape body = bodyFor (profile);
     const float w = body.halfWidth;
-    mesh.ellipsoid ({}, { body.x, body.height, w }, profile.upper, body.pitch);
+    // The body's lower bands take the underside colour, so that where the belly breaks through the
+    // body's facets it meets its own colour and the two part along one smooth line, not in notches.
+    mesh.ellipsoid ({}, { body.x, body.height, w }, profile.upper, body.pitch, profile.under,
+                    plan == Penguin ? 0 : underBands);
 
     const Vec belly = plan == Penguin ? Vec { 0.19f, -0.015f, 0.0f }
                                       : Vec { 0.18f * profile.body, -0.23f * body.height, 0.0f };
     const Vec bellyRadii = plan == Penguin ? Vec { 0.8f * body.x, 0.29f, 0.94f * w }
-                                           : Vec { 0.8f * profile.body, 0.86f * body.height, 0.94f * w };
+                                           : Vec { 0.74f * profile.body, 0.86f * body.height, 0.9f * w };
     mesh.ellipsoid (belly, bellyRadii, profile.under, body.pitch);
 
     const Head head = headFor (profile, pose);
@@ -286,7 +326,7 @@ void build (Mesh& mesh, const Profile& profile, const Pose& pose)
 
     const Vec anchor { head.x + 0.72f * r, head.y - 0.016f, 0.0f };
     bill (mesh, profile, anchor, pose);
-    eyes (mesh, head);
+    eyes (mesh, profile, head);
 
     if (plan == Swan)
         mesh.ellipsoid (anchor + Vec { 0.05f, 0.066f, 0.0f }, { 0.102f, 0.083f, 0.096f }, nearBlack, 0.0f);

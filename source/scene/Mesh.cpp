@@ -57,6 +57,11 @@ void Mesh::tri (Vec a, Vec b, Vec c, unsigned colour)
 
 void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
 {
+    ellipsoid (centre, radii, colour, pitch, colour, 0);
+}
+
+void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch, unsigned lowerColour, int lowerBands)
+{
     const SpherePoints& sphere = unitSphere();
     const float cp = std::cos (pitch);
     const float sp = std::sin (pitch);
@@ -76,11 +81,12 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
         }
         if (j > 0)
         {
+            const unsigned band = j <= lowerBands ? lowerColour : colour;
             for (std::size_t i = 0; i < longitudes; ++i)
             {
                 std::size_t const n = (i + 1) % longitudes;
-                tri (previous[i], current[i], current[n], colour);
-                tri (previous[i], current[n], previous[n], colour);
+                tri (previous[i], current[i], current[n], band);
+                tri (previous[i], current[n], previous[n], band);
             }
         }
         previous = current;

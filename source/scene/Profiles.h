@@ -91,7 +91,8 @@ struct Pose
     float pitch = 0.0f;
     float roll = 0.0f;
     float stride = 0.0f;
-    float activity = 0.0f;
+    float activity = 0.0f; // how far the bird has taken off: wings spread, legs tucked, 0 perched
+    float voice = 0.0f;    // the voices' activity, which opens the bill; 0 for a silent bird
 };
 
 // Shared colours of every bird.

@@ -11,6 +11,9 @@ namespace
 
 constexpr float pi = 3.14159265358979f;
 constexpr float armSpan = 0.49f; // span fraction where the arm ends and the hand begins
+constexpr float backSweep = 0.4f;
+constexpr float rootBehindFront = 0.6f;
+constexpr float rootBehindHead = 0.38f;
 
 struct WingShape
 {
@@ -41,6 +44,7 @@ struct WingFrame
     float shoulder;
     float hand;
     float sweep;
+    float shoulder0; // the spread wing's root
 
     Vec point (float s, float c, float e) const
     {
@@ -48,11 +52,14 @@ struct WingFrame
         const float s2 = std::max (s - armSpan, 0.0f);
         const float reach = profile.wingLength;
 
-        float spreadX = 0.12f + c - sweep * s * s;
+        // The spread wing reaches back as well as out, so that the far one, seen across the body,
+        // rises behind the head rather than over it.
+        const float outward = reach * (s1 * std::cos (shoulder) + s2 * std::cos (hand));
+        float spreadX = shoulder0 + c - sweep * s * s - backSweep * outward;
         if (profile.plan == Hummingbird)
-            spreadX -= 0.53f * s * std::cos (pose.phase); // the hovering stroke
+            spreadX -= 0.53f * s * (0.45f + 0.55f * std::cos (pose.phase)); // the hovering stroke, behind the head
         const Vec spread { spreadX, 0.08f + e + reach * (s1 * std::sin (shoulder) + s2 * std::sin (hand)),
-                           side * (0.66f * halfWidth + reach * (s1 * std::cos (shoulder) + s2 * std::cos (hand))) };
+                           side * (0.66f * halfWidth + outward) };
 
         const Vec folded { 0.15f + 0.5f * c - s * (1.29f * profile.body + 0.2f * profile.tailLength),
                            0.105f + e - 0.22f * s + 0.31f * c,
@@ -75,10 +82,13 @@ void wings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidt
     const bool blackFlightFeathers = profile.plan == Flamingo || profile.plan == Ibis;
     const float shoulder = 0.64f * pose.flap + 0.13f;
     const float hand = shoulder + 0.3f * std::cos (pose.phase);
+    // The spread wing's root sits well behind the head, so that the far wing, seen across the
+    // body, never shows beside the head or through the gap between head and back.
+    const float wingRoot = std::min (profile.body - rootBehindFront, headBack (profile, pose) - rootBehindHead);
 
     for (float side : { -1.0f, 1.0f })
     {
-        const WingFrame w { profile, pose, halfWidth, side, shoulder, hand, shape.sweep };
+        const WingFrame w { profile, pose, halfWidth, side, shoulder, hand, shape.sweep, wingRoot };
 
         const Vec p0 = w.point (0.0f, -0.03f, 0.0f);
         const Vec p1 = w.point (0.32f, 0.1f, 0.025f);

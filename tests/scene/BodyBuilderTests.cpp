@@ -47,8 +47,8 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
     // wings 80), tail 28, plus each species' face patch, crests, knob, band, ruff and eye spots.
     const Row rows[] = {
         { "Rhea americana", 2032 },
-        { "Spheniscus magellanicus", 2374 },
-        { "Phoenicopterus ruber", 2030 },
+        { "Spheniscus magellanicus", 2294 },
+        { "Phoenicopterus ruber", 2050 },
         { "Ramphastos toco", 2198 },
         { "Eudocimus ruber", 2042 },
         { "Theristicus melanopis", 2210 },
@@ -95,11 +95,11 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Cardellina pusilla", 2030 },
         { "Pavo cristatus", 5322 },
         { "Cuculus canorus", 2030 },
-        { "Bubo bubo", 2278 },
+        { "Bubo bubo", 2198 },
         { "Dacelo novaeguineae", 2198 },
         { "Ara ararauna", 2198 },
         { "Cacatua galerita", 2298 },
-        { "Cygnus olor", 2198 },
+        { "Cygnus olor", 2118 },
         { "Alcedo atthis", 2198 },
         { "Empidonax alnorum", 2030 },
         { "Anhinga anhinga", 2030 },
@@ -109,7 +109,7 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Charadrius vociferus", 2198 },
         { "Pandion haliaetus", 2042 },
         { "Antigone canadensis", 2042 },
-        { "Strix occidentalis", 2198 },
+        { "Strix occidentalis", 2118 },
         { "Pterodroma sandwichensis", 2030 },
     };
     ASSERT_EQ (std::size (rows), birds3d::profiles.size());
@@ -198,9 +198,11 @@ TEST (BodyBuilder, onlyTheEagleOwlHasEarTufts)
 {
     const auto& eagleOwl = profileNamed ("Bubo bubo");
     const auto& spotted = profileNamed ("Strix occidentalis");
-    // Body, neck and head are in the upper colour; the four tufts add 80 more.
-    EXPECT_EQ (countColour (built ("Bubo bubo"), eagleOwl.upper), 168u + 60u + 168u + 80u);
-    EXPECT_EQ (countColour (built ("Strix occidentalis"), spotted.upper), 168u + 60u + 168u);
+    // The body above its four lower bands, the neck and the head are in the upper colour; the four
+    // tufts add 80 more.
+    constexpr std::size_t upperBody = 168u - 4u * 24u;
+    EXPECT_EQ (countColour (built ("Bubo bubo"), eagleOwl.upper), upperBody + 60u + 168u + 80u);
+    EXPECT_EQ (countColour (built ("Strix occidentalis"), spotted.upper), upperBody + 60u + 168u);
 }
 
 TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
