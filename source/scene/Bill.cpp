@@ -6,6 +6,8 @@ namespace birds3d
 namespace
 {
 
+constexpr unsigned darkBill = 0x2e2c2a;
+
 struct BillShape
 {
     unsigned colour = 0x646051;
@@ -96,10 +98,11 @@ BillShape shapeFor (const Profile& profile)
 
     if (plan == Penguin)
         b.colour = 0x5e5450;
-
-    b.curved = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw
-               || plan == Cockatoo;
-    b.hooked = plan == Macaw || plan == Cockatoo;
+    if (has (profile, DarkBill))
+        b.colour = darkBill;
+    b.curved = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw || plan == Cockatoo
+               || has (profile, FacialDisc);
+    b.hooked = plan == Macaw || plan == Cockatoo || has (profile, FacialDisc);
     return b;
 }
 

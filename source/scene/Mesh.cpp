@@ -14,6 +14,7 @@ constexpr int longitudes = 12;
 constexpr int ringPoints = 10;
 
 using SpherePoints = std::array<Vec, latitudes * longitudes>;
+static_assert (Mesh::bands == latitudes - 1, "one colour per band between two latitude rings");
 
 // The unit sphere is computed once; each ellipsoid then costs one sine/cosine pair.
 const SpherePoints& unitSphere()
@@ -62,6 +63,14 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
 
 void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch, unsigned lowerColour, int lowerBands)
 {
+    std::array<unsigned, bands> colours;
+    for (int j = 0; j < bands; ++j)
+        colours[static_cast<std::size_t> (j)] = j < lowerBands ? lowerColour : colour;
+    ellipsoid (centre, radii, pitch, colours);
+}
+
+void Mesh::ellipsoid (Vec centre, Vec radii, float pitch, const std::array<unsigned, bands>& bandColours)
+{
     const SpherePoints& sphere = unitSphere();
     const float cp = std::cos (pitch);
     const float sp = std::sin (pitch);
@@ -81,7 +90,7 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch, unsig
         }
         if (j > 0)
         {
-            const unsigned band = j <= lowerBands ? lowerColour : colour;
+            const unsigned band = bandColours[static_cast<std::size_t> (j - 1)];
             for (std::size_t i = 0; i < longitudes; ++i)
             {
                 std::size_t const n = (i + 1) % longitudes;

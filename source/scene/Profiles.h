@@ -59,6 +59,16 @@ enum Trait : unsigned
     WhiteHead = 1u << 3,
     DaggerBill = 1u << 4, // a slim, dark, straight bill
     LargeHead = 1u << 5,  // a head larger than its plan gives
+    DeepCap = 1u << 6,    // the cap comes down to the eyes
+    SecondBreastBand = 1u << 7,
+    PaleWingPatch = 1u << 8, // white outer flight feathers
+    SpottedWings = 1u << 9,
+    PaleBack = 1u << 10, // a white stripe down the back
+    Streaked = 1u << 11, // dark streaks on breast and flanks
+    DarkBill = 1u << 12,
+    Wattle = 1u << 13,     // a bare red wattle at the throat
+    DisplayFan = 1u << 14, // the tail raised in a fan
+    FacialDisc = 1u << 15, // an owl's flat face with forward eyes, sitting upright
 };
 
 // One species: its body plan, five shape numbers, two plumage colours (0x00RRGGBB) and its traits.
@@ -76,6 +86,17 @@ struct Profile
     std::uint32_t upper;
     std::uint32_t under;
     unsigned traits = 0;
+
+    // Markings, each 0x00RRGGBB, 0 where the species has none.
+    std::uint32_t head = 0;        // the whole head, where it differs from the plan's
+    std::uint32_t cap = 0;         // the crown
+    std::uint32_t crownStripe = 0; // a stripe along the middle of the crown
+    std::uint32_t throat = 0;      // a bib or gorget under the bill
+    std::uint32_t nape = 0;        // a patch at the back of the head
+    std::uint32_t eyeStripe = 0;   // a stripe back from the eye
+    std::uint32_t wing = 0;        // the wings, where they differ from the upper colour
+    std::uint32_t eye = 0;         // the iris, where it is coloured
+    int setting = -1;              // the landscape (Habitat) it lives in, -1 for its plan's
 };
 
 // One row per known species (BirdSpecies::all), found by name: the order carries no meaning.

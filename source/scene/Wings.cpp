@@ -13,7 +13,7 @@ constexpr float pi = 3.14159265358979f;
 constexpr float armSpan = 0.49f; // span fraction where the arm ends and the hand begins
 constexpr float backSweep = 0.4f;
 constexpr float rootBehindFront = 0.6f;
-constexpr float rootBehindHead = 0.38f;
+constexpr float rootBehindHead = 0.4f;
 
 struct WingShape
 {
@@ -75,8 +75,10 @@ void wings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidt
 {
     const WingShape shape = shapeFor (profile.plan);
     const float chord = (0.48f * profile.body + 0.69f) * shape.chordFactor;
-    const unsigned coverts = mixColour (profile.upper, darkSlate, 0.32f);
-    const unsigned dark = mixColour (profile.upper, nearBlack, 0.7f);
+    const unsigned base = profile.wing != 0 ? profile.wing : profile.upper;
+    const unsigned coverts = mixColour (base, darkSlate, 0.32f);
+    const unsigned dark = mixColour (base, nearBlack, 0.7f);
+    const bool spotted = has (profile, SpottedWings);
     const unsigned covertsLight = mixColour (coverts, cream, 0.14f);
     const unsigned covertsPale = mixColour (coverts, cream, 0.06f);
     const bool blackFlightFeathers = profile.plan == Flamingo || profile.plan == Ibis;
@@ -110,7 +112,7 @@ void wings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidt
             const float tipSpan = 1.0f - shape.tipStep * t;
             const float tipChord = -(0.18f + 1.06f * t) * chord;
             const Vec root = w.point (0.53f - 0.23f * t, 0.045f - 0.55f * chord * t, 0.0f);
-            const Vec base = w.point (0.49f - 0.26f * t, -(0.27f + 0.72f * t) * chord, 0.0f);
+            const Vec featherBase = w.point (0.49f - 0.26f * t, -(0.27f + 0.72f * t) * chord, 0.0f);
             const Vec tip = w.point (tipSpan, tipChord, -0.035f * t);
             const Vec leading = w.point (tipSpan - shape.featherGap, tipChord + 0.045f, 0.0f);
             const Vec trailing = w.point (tipSpan - 0.07f, tipChord - 0.09f, 0.0f);
@@ -118,9 +120,12 @@ void wings (Mesh& mesh, const Profile& profile, const Pose& pose, float halfWidt
             unsigned colour = mixColour (coverts, dark, 0.27f + 0.55f * t);
             if (blackFlightFeathers)
                 colour = mixColour (colour, nearBlack, 0.72f);
+            if (has (profile, PaleWingPatch) && t < 0.5f)
+                colour = mixColour (cream, colour, 0.12f);
             mesh.tri (root, leading, tip, colour);
-            mesh.tri (root, tip, base, colour);
-            mesh.tri (tip, trailing, base, mixColour (colour, cream, 0.05f));
+            mesh.tri (root, tip, featherBase, colour);
+            // Spotted wings: a white spot on every feather's trailing half.
+            mesh.tri (tip, trailing, featherBase, spotted ? cream : mixColour (colour, cream, 0.05f));
         }
     }
 }

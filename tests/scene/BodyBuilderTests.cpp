@@ -62,24 +62,24 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Pica hudsonia", 2042 },
         { "Pheucticus melanocephalus", 2030 },
         { "Euphagus cyanocephalus", 2030 },
-        { "Selasphorus platycercus", 2030 },
+        { "Selasphorus platycercus", 2198 },
         { "Nucifraga columbiana", 2042 },
         { "Corvus corax", 2042 },
         { "Junco hyemalis", 2030 },
-        { "Dryobates pubescens", 2030 },
+        { "Dryobates pubescens", 2198 },
         { "Sturnus vulgaris", 2030 },
-        { "Regulus satrapa", 2030 },
-        { "Leuconotopicus villosus", 2030 },
+        { "Regulus satrapa", 2070 },
+        { "Leuconotopicus villosus", 2198 },
         { "Catharus guttatus", 2030 },
         { "Troglodytes aedon", 2030 },
         { "Sialia currucoides", 2030 },
-        { "Poecile gambeli", 2030 },
-        { "Colaptes auratus", 2030 },
+        { "Poecile gambeli", 2198 },
+        { "Colaptes auratus", 2366 },
         { "Contopus cooperi", 2030 },
-        { "Spinus pinus", 2030 },
+        { "Spinus pinus", 2270 },
         { "Sitta pygmaea", 2030 },
         { "Sitta canadensis", 2030 },
-        { "Corthylio calendula", 2030 },
+        { "Corthylio calendula", 2070 },
         { "Passerculus sandwichensis", 2030 },
         { "Melospiza melodia", 2030 },
         { "Actitis macularius", 2030 },
@@ -89,13 +89,13 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Piranga ludoviciana", 2030 },
         { "Contopus sordidulus", 2030 },
         { "Sitta carolinensis", 2030 },
-        { "Zonotrichia leucophrys", 2030 },
-        { "Meleagris gallopavo", 2030 },
+        { "Zonotrichia leucophrys", 2070 },
+        { "Meleagris gallopavo", 2198 },
         { "Gallinago delicata", 2030 },
         { "Cardellina pusilla", 2030 },
         { "Pavo cristatus", 5322 },
         { "Cuculus canorus", 2030 },
-        { "Bubo bubo", 2198 },
+        { "Bubo bubo", 1986 },
         { "Dacelo novaeguineae", 2198 },
         { "Ara ararauna", 2198 },
         { "Cacatua galerita", 2298 },
@@ -106,10 +106,10 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Haliaeetus leucocephalus", 2042 },
         { "Branta canadensis", 2198 },
         { "Phalaenoptilus nuttallii", 2030 },
-        { "Charadrius vociferus", 2198 },
-        { "Pandion haliaetus", 2042 },
+        { "Charadrius vociferus", 2366 },
+        { "Pandion haliaetus", 2082 },
         { "Antigone canadensis", 2042 },
-        { "Strix occidentalis", 2118 },
+        { "Strix occidentalis", 1906 },
         { "Pterodroma sandwichensis", 2030 },
     };
     ASSERT_EQ (std::size (rows), birds3d::profiles.size());
@@ -211,7 +211,7 @@ TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
     std::size_t const crestStart = headStart + 168 + 100 + 1088;
     const Mesh lapwing = built ("Vanellus chilensis");
     const Mesh killdeer = built ("Charadrius vociferus");
-    EXPECT_EQ (lapwing.triangles.size(), killdeer.triangles.size() + 60);
+    EXPECT_EQ (lapwing.triangles.size() + 168, killdeer.triangles.size() + 60); // the killdeer's second band
 
     const Vec a = sceneTests::loftRingPoint (lapwing, crestStart, 0, 0);
     const Vec b = sceneTests::loftRingPoint (lapwing, crestStart, 0, 5);
@@ -228,7 +228,7 @@ TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
     }
 }
 
-TEST (BodyBuilder, onlyTheBaldEagleHasAWhiteHead)
+TEST (BodyBuilder, onlyTheBaldEagleAndTheOspreyHaveWhiteHeads)
 {
     for (const auto& row : birds3d::profiles)
     {
@@ -236,9 +236,9 @@ TEST (BodyBuilder, onlyTheBaldEagleHasAWhiteHead)
         birds3d::build (mesh, row, Pose {});
         std::size_t const head = headStart + (std::string (row.scientific) == "Theristicus melanopis" ? 168 : 0);
         const bool white = mesh.triangles[head].colour == 0xf5e9c7u;
-        EXPECT_EQ (white, std::string (row.scientific) == "Haliaeetus leucocephalus") << row.scientific;
+        const std::string name = row.scientific;
+        EXPECT_EQ (white, name == "Haliaeetus leucocephalus" || name == "Pandion haliaetus") << row.scientific;
     }
-    EXPECT_EQ (built ("Pandion haliaetus").triangles[headStart].colour, profileNamed ("Pandion haliaetus").upper);
 }
 
 TEST (BodyBuilder, crestsGoToTheJayKingfisherCockatooAndPeafowl)

@@ -208,8 +208,10 @@ TEST (WholeBird, theBillIsShutWhileTheVoiceIsSilentAndOpensWithIt)
     for (const auto& profile : birds3d::profiles)
     {
         const int plan = profile.plan;
-        if (plan == birds3d::Flamingo || plan == birds3d::Macaw || plan == birds3d::Cockatoo)
-            continue; // no gape: the flamingo's bill is one piece, the parrots' lower bills stay tucked in
+        if (plan == birds3d::Flamingo || plan == birds3d::Macaw || plan == birds3d::Cockatoo
+            || birds3d::has (profile, birds3d::FacialDisc))
+            continue; // no gape: the flamingo's bill is one piece, the parrots' lower bills stay tucked
+                      // in, and an owl's hook is part of its face
         const Vec anchor { 0.5f, 0.2f, 0.0f };
         auto lowerTipBelowUpperUnderside = [&] (const Pose& pose) {
             Mesh mesh;
