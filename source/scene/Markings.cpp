@@ -34,7 +34,7 @@ void markings (Mesh& mesh, const Profile& profile, Vec c, float r, Vec belly, Ve
         mesh.ellipsoid (c + Vec { 0.42f * r, -0.5f * r, 0.0f }, { 0.48f * r, 0.4f * r, 0.72f * r }, profile.throat,
                         -0.3f);
     if (profile.nape != 0)
-        mesh.ellipsoid (c + Vec { -0.75f * r, 0.35f * r, 0.0f }, { 0.32f * r, 0.3f * r, 0.45f * r }, profile.nape,
+        mesh.ellipsoid (c + Vec { -0.72f * r, 0.38f * r, 0.0f }, { 0.42f * r, 0.38f * r, 0.58f * r }, profile.nape,
                         0.0f);
     if (profile.crownStripe != 0)
     {
@@ -45,7 +45,7 @@ void markings (Mesh& mesh, const Profile& profile, Vec c, float r, Vec belly, Ve
         {
             const float x = c.x + along[i] * r;
             const float dx = along[i] / 1.05f;
-            stripe[i] = { { x, c.y + r * std::sqrt (1.0f - dx * dx) + 0.004f, 0.0f }, 0.03f * r, 0.17f * r };
+            stripe[i] = { { x, c.y + r * std::sqrt (1.0f - dx * dx) + 0.01f, 0.0f }, 0.07f * r, 0.17f * r };
         }
         mesh.loft<3> (stripe, profile.crownStripe);
     }
