@@ -99,7 +99,8 @@ bool floats (const birds3d::Profile& profile)
 
 TEST (WholeBird, everyPixelOfEveryBirdStaysInThePictureThroughAFullWingbeat)
 {
-    const birds3d::RenderSize sizes[] = { { 360, 240 }, { 920, 650 } };
+    // The sheets' sizes, the editor's stage at its default size, and a wider stage at the size cap.
+    const birds3d::RenderSize sizes[] = { { 360, 240 }, { 920, 650 }, { 668, 277 }, { 920, 351 } };
     Mesh mesh;
     for (const auto& size : sizes)
     {
