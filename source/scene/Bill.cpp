@@ -6,6 +6,8 @@ namespace birds3d
 namespace
 {
 
+constexpr unsigned darkBill = 0x2e2c2a;
+
 struct BillShape
 {
     unsigned colour = 0x646051;
@@ -21,7 +23,7 @@ BillShape shapeFor (const Profile& profile)
 {
     const int plan = profile.plan;
     BillShape b;
-    if (plan == Plan18 || plan == Toucan || plan == Raptor)
+    if (plan == Toucan || plan == Raptor)
         b.colour = 0xd59851;
 
     switch (plan)
@@ -65,7 +67,7 @@ BillShape shapeFor (const Profile& profile)
         break;
     }
 
-    if (isSpecies (profile, "Alcedo atthis"))
+    if (has (profile, DaggerBill))
     {
         b.colour = 0x4e595d;
         b.baseHeight = 0.046f;
@@ -82,7 +84,7 @@ BillShape shapeFor (const Profile& profile)
         b.baseHeight = 0.05f;
         b.baseWidth = 0.102f;
     }
-    if (plan == Plan18 || plan == Goose)
+    if (plan == Goose)
     {
         b.baseHeight = 0.056f;
         b.baseWidth = 0.115f;
@@ -94,14 +96,13 @@ BillShape shapeFor (const Profile& profile)
         b.droop = 0.0f; // a straight needle
     }
 
-    if (plan == Plan5)
-        b.droop = -0.085f;
     if (plan == Penguin)
         b.colour = 0x5e5450;
-
-    b.curved = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw
-               || plan == Cockatoo;
-    b.hooked = plan == Macaw || plan == Cockatoo;
+    if (has (profile, DarkBill))
+        b.colour = darkBill;
+    b.curved = plan == Flamingo || plan == Toucan || plan == Ibis || plan == Raptor || plan == Macaw || plan == Cockatoo
+               || has (profile, FacialDisc);
+    b.hooked = plan == Macaw || plan == Cockatoo || has (profile, FacialDisc);
     return b;
 }
 
@@ -110,19 +111,25 @@ Ring ringAt (Vec anchor, float dx, float dy, float height, float width)
     return { anchor + Vec { dx, dy, 0.0f }, height, width };
 }
 
-// The flamingo's bill bends down at its middle and ends in a black tip; it has no gape.
+// The flamingo's bill is one tapering piece: pale and thick at the base, bent sharply down at its
+// middle and black towards the tip. The bend lies inside the first part and everything beyond it
+// runs straight, so each part starts on exactly the ring the last one ends on; the rings only
+// narrow, so the bill shows no open end or cup. It has no gape.
 void flamingoBill (Mesh& mesh, const BillShape& b, Vec a, float tx)
 {
     const float hb = b.baseHeight;
     const float wb = b.baseWidth;
-    const Ring bend = ringAt (a, 0.47f * tx, 0.026f, 1.12f * hb, 1.02f * wb);
-    const Ring tipStart = ringAt (a, 0.77f * tx, -0.16f, 0.63f * hb, 0.62f * wb);
-    mesh.loft<3> (
-        { ringAt (a, 0.0f, 0.0f, 0.74f * hb, 0.8f * wb), ringAt (a, 0.26f * tx, 0.034f, 0.94f * hb, 0.93f * wb), bend },
-        b.colour);
-    mesh.loft<3> ({ bend, ringAt (a, 0.65f * tx, -0.072f, 0.98f * hb, 0.92f * wb), tipStart },
-                  mixColour (b.colour, nearBlack, 0.79f));
-    mesh.loft<2> ({ tipStart, ringAt (a, 0.88f * tx, -0.205f, 0.22f * hb, 0.26f * wb) }, nearBlack);
+    const Vec bend { 0.47f * tx, 0.012f, 0.0f };
+    const Vec tip { 0.86f * tx, -0.2f, 0.0f };
+    auto beyondBend = [&] (float f, float size) { return Ring { a + bend + (tip - bend) * f, size * hb, size * wb }; };
+    const Ring pale = beyondBend (0.2f, 0.66f);
+    const Ring black = beyondBend (0.5f, 0.5f);
+    mesh.loft<4> ({ ringAt (a, 0.0f, 0.0f, 0.86f * hb, 0.88f * wb),
+                    ringAt (a, 0.26f * tx, 0.026f, 0.84f * hb, 0.84f * wb), Ring { a + bend, 0.74f * hb, 0.74f * wb },
+                    pale },
+                  b.colour);
+    mesh.loft<3> ({ pale, beyondBend (0.35f, 0.58f), black }, mixColour (b.colour, cream, 0.35f));
+    mesh.loft<2> ({ black, beyondBend (1.0f, 0.12f) }, nearBlack);
 }
 
 } // namespace
@@ -151,8 +158,9 @@ void bill (Mesh& mesh, const Profile& profile, Vec anchor, const Pose& pose)
     mesh.loft<2> ({ middle, ringAt (a, tx, ty, 0.025f * hb, 0.025f * wb) },
                   b.curved ? mixColour (b.colour, nearBlack, 0.78f) : b.colour);
 
-    // The lower mandible drops open with the song, except on the parrots' hooked bills.
-    const float gape = 0.006f + b.gapeGain * pose.activity;
+    // The bill is closed while the voice is silent; the lower mandible drops open with the song,
+    // except on the parrots' hooked bills.
+    const float gape = b.gapeGain * pose.voice;
     const unsigned lowerColour = mixColour (b.colour, nearBlack, b.hooked ? 0.28f : 0.32f);
     if (b.hooked)
     {
@@ -163,17 +171,14 @@ void bill (Mesh& mesh, const Profile& profile, Vec anchor, const Pose& pose)
     }
     else
     {
+        // Shut, the lower tip lies just inside the upper bill's underside where it ends.
+        const float along = (0.94f - 0.77f) / (1.0f - 0.77f);
+        const float upperCentre = middle.centre.y - a.y + along * (ty - (middle.centre.y - a.y));
+        const float upperHalf = middle.height + along * (0.025f * hb - middle.height);
         mesh.loft<3> ({ ringAt (a, 0.0f, -0.59f * hb, 0.42f * hb, 0.87f * wb),
                         ringAt (a, 0.42f * tx, -0.59f * hb - gape, 0.3f * hb, 0.67f * wb),
-                        ringAt (a, 0.94f * tx, ty - 0.1f * hb - gape, 0.006f, 0.003f) },
+                        ringAt (a, 0.94f * tx, upperCentre - 0.5f * upperHalf - gape, 0.006f, 0.003f) },
                       lowerColour);
-    }
-
-    if (isSpecies (profile, "Loxia curvirostra"))
-    {
-        const Ring from { a + Vec { 0.65f * tx, -0.59f * hb - gape, 0.0f }, 0.025f, 0.025f };
-        const Ring to { a + Vec { 0.99f * tx, -0.59f * hb + 0.074f, 0.013f }, 0.002f, 0.002f };
-        mesh.loft<2> ({ from, to }, lowerColour);
     }
 }
 

@@ -127,7 +127,7 @@ bool BirdScene::composeFrame()
         std::memcpy (view.getLinePointer (y), landscape.getLinePointer (y),
                      static_cast<std::size_t> (w) * static_cast<std::size_t> (view.pixelStride));
 
-    birds3d::drawGroundShadow (view, coverageRow.data(), profile->plan, motion.level);
+    birds3d::drawGroundShadow (view, coverageRow.data(), profile->plan, motion.level, birds3d::habitatOf (profile));
     juce::Image::BitmapData const bird (birdImage, juce::Image::BitmapData::readOnly);
     stretchedBird.draw (bird, birdBox, view);
     return true;

@@ -17,6 +17,11 @@ constexpr float rippleThickness = 1.1f;
 
 void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int plan, float level)
 {
+    drawGroundShadow (view, coverageRow, plan, level, habitatOfPlan (plan));
+}
+
+void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int plan, float level, Habitat habitat)
+{
     const float w = static_cast<float> (view.width);
     const float h = static_cast<float> (view.height);
 
@@ -30,7 +35,6 @@ void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int pl
         return;
     }
 
-    const Habitat habitat = habitatOfPlan (plan);
     if (habitat == Habitat::Woodland)
         return;
     const float rest = 1.0f - level;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/Landscape.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace birds3d
@@ -9,5 +11,7 @@ namespace birds3d
 // around its feet), fading as the bird takes off, blended into the view's pixels. Woodland
 // perchers cast none. `coverageRow` holds at least the view's width plus one floats.
 void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int plan, float level);
+// The same in the given landscape, where the species lives elsewhere than its plan says.
+void drawGroundShadow (juce::Image::BitmapData& view, float* coverageRow, int plan, float level, Habitat habitat);
 
 } // namespace birds3d

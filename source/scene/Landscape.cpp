@@ -225,7 +225,12 @@ Habitat habitatOfPlan (int plan)
 
 Habitat habitatOf (const Profile* profile)
 {
-    return profile == nullptr ? Habitat::Woodland : habitatOfPlan (profile->plan);
+    if (profile == nullptr)
+        return Habitat::Woodland;
+    if (profile->setting >= static_cast<int> (Habitat::Woodland)
+        && profile->setting <= static_cast<int> (Habitat::Grassland))
+        return static_cast<Habitat> (profile->setting);
+    return habitatOfPlan (profile->plan);
 }
 
 float sceneHash (std::uint32_t n)

@@ -18,7 +18,8 @@ enum class Habitat
     Grassland = 3,
 };
 
-// Woodland for every plan not listed elsewhere, for no profile and for plans above 38.
+// The profile's own setting where it has one; else by plan: Woodland for every plan not listed
+// elsewhere, for no profile and for plans above 38.
 Habitat habitatOf (const Profile* profile);
 Habitat habitatOfPlan (int plan);
 

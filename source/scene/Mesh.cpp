@@ -14,6 +14,7 @@ constexpr int longitudes = 12;
 constexpr int ringPoints = 10;
 
 using SpherePoints = std::array<Vec, latitudes * longitudes>;
+static_assert (Mesh::bands == latitudes - 1, "one colour per band between two latitude rings");
 
 // The unit sphere is computed once; each ellipsoid then costs one sine/cosine pair.
 const SpherePoints& unitSphere()
@@ -57,6 +58,19 @@ void Mesh::tri (Vec a, Vec b, Vec c, unsigned colour)
 
 void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
 {
+    ellipsoid (centre, radii, colour, pitch, colour, 0);
+}
+
+void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch, unsigned lowerColour, int lowerBands)
+{
+    std::array<unsigned, bands> colours;
+    for (int j = 0; j < bands; ++j)
+        colours[static_cast<std::size_t> (j)] = j < lowerBands ? lowerColour : colour;
+    ellipsoid (centre, radii, pitch, colours);
+}
+
+void Mesh::ellipsoid (Vec centre, Vec radii, float pitch, const std::array<unsigned, bands>& bandColours)
+{
     const SpherePoints& sphere = unitSphere();
     const float cp = std::cos (pitch);
     const float sp = std::sin (pitch);
@@ -76,11 +90,12 @@ void Mesh::ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch)
         }
         if (j > 0)
         {
+            const unsigned band = bandColours[static_cast<std::size_t> (j - 1)];
             for (std::size_t i = 0; i < longitudes; ++i)
             {
                 std::size_t const n = (i + 1) % longitudes;
-                tri (previous[i], current[i], current[n], colour);
-                tri (previous[i], current[n], previous[n], colour);
+                tri (previous[i], current[i], current[n], band);
+                tri (previous[i], current[n], previous[n], band);
             }
         }
         previous = current;

@@ -38,6 +38,14 @@ struct Mesh
     // about z by pitch (positive lifts the +x end) and moved to the centre.
     void ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch);
 
+    // The same, with its lowest `lowerBands` of seven latitude bands (24 triangles each, listed
+    // first) in lowerColour: a two-tone body whose colours part along a smooth line.
+    void ellipsoid (Vec centre, Vec radii, unsigned colour, float pitch, unsigned lowerColour, int lowerBands);
+
+    // The same, each of its seven latitude bands in its own colour, from below.
+    static constexpr int bands = 7;
+    void ellipsoid (Vec centre, Vec radii, float pitch, const std::array<unsigned, bands>& bandColours);
+
     // An open tube through N rings (N = 2, 3, 4), 20 triangles per segment, no end caps.
     template <std::size_t N> void loft (const std::array<Ring, N>& rings, unsigned colour);
 };

@@ -8,8 +8,8 @@ struct BirdSpecies;
 namespace birds3d
 {
 
-// Body plans: the shape family of a species. Values 5, 9 and 18 are used by no species but
-// keep their own behaviour.
+// Body plans: the shape family of a species. Values 5, 9 and 18 are used by no species; they
+// draw as the default songbird.
 enum BodyPlan : int
 {
     Pipit = 0,
@@ -17,11 +17,9 @@ enum BodyPlan : int
     Finch = 2,
     Sparrow = 3,
     Warbler = 4,
-    Plan5 = 5,
     Flycatcher = 6,
     Wren = 7,
     Kinglet = 8,
-    Plan9 = 9,
     Nuthatch = 10,
     Blackbird = 11,
     Corvid = 12,
@@ -30,7 +28,6 @@ enum BodyPlan : int
     Woodpecker = 15,
     Kingfisher = 16,
     Hummingbird = 17,
-    Plan18 = 18,
     Sandpiper = 19,
     Turkey = 20,
     Rhea = 21,
@@ -53,7 +50,29 @@ enum BodyPlan : int
     Swan = 38,
 };
 
-// One species: its body plan, five shape numbers and two plumage colours (0x00RRGGBB).
+// What a species has beyond its plan's shape: bit flags of Profile::traits.
+enum Trait : unsigned
+{
+    NeckRuff = 1u << 0,   // a shaggy ruff on a raised neck, and a face darkened towards black
+    EarTufts = 1u << 1,   // an owl's feathered ear tufts
+    SweptCrest = 1u << 2, // a crest swept back from the crown
+    WhiteHead = 1u << 3,
+    DaggerBill = 1u << 4, // a slim, dark, straight bill
+    LargeHead = 1u << 5,  // a head larger than its plan gives
+    DeepCap = 1u << 6,    // the cap comes down to the eyes
+    SecondBreastBand = 1u << 7,
+    PaleWingPatch = 1u << 8, // white outer flight feathers
+    SpottedWings = 1u << 9,
+    PaleBack = 1u << 10, // a white stripe down the back
+    Streaked = 1u << 11, // dark streaks on breast and flanks
+    DarkBill = 1u << 12,
+    Wattle = 1u << 13,     // a bare red wattle at the throat
+    DisplayFan = 1u << 14, // the tail raised in a fan
+    FacialDisc = 1u << 15, // an owl's flat face with forward eyes, sitting upright
+};
+
+// One species: its body plan, five shape numbers, two plumage colours (0x00RRGGBB) and its traits.
+// Rows are keyed by scientific name, whose identifier is the species' bank identifier.
 struct Profile
 {
     const char* scientific;
@@ -66,9 +85,21 @@ struct Profile
     float beatRate;
     std::uint32_t upper;
     std::uint32_t under;
+    unsigned traits = 0;
+
+    // Markings, each 0x00RRGGBB, 0 where the species has none.
+    std::uint32_t head = 0;        // the whole head, where it differs from the plan's
+    std::uint32_t cap = 0;         // the crown
+    std::uint32_t crownStripe = 0; // a stripe along the middle of the crown
+    std::uint32_t throat = 0;      // a bib or gorget under the bill
+    std::uint32_t nape = 0;        // a patch at the back of the head
+    std::uint32_t eyeStripe = 0;   // a stripe back from the eye
+    std::uint32_t wing = 0;        // the wings, where they differ from the upper colour
+    std::uint32_t eye = 0;         // the iris, where it is coloured
+    int setting = -1;              // the landscape (Habitat) it lives in, -1 for its plan's
 };
 
-// One row per known species, in the order of the species table (BirdSpecies::all).
+// One row per known species (BirdSpecies::all), found by name: the order carries no meaning.
 constexpr std::size_t profileCount = 65;
 extern const std::array<Profile, profileCount> profiles;
 
@@ -81,7 +112,8 @@ struct Pose
     float pitch = 0.0f;
     float roll = 0.0f;
     float stride = 0.0f;
-    float activity = 0.0f;
+    float activity = 0.0f; // how far the bird has taken off: wings spread, legs tucked, 0 perched
+    float voice = 0.0f;    // the voices' activity, which opens the bill; 0 for a silent bird
 };
 
 // Shared colours of every bird.
@@ -100,11 +132,11 @@ bool isWaderPlan (int plan);
 bool isBigHeadPlan (int plan);
 bool hasFacePatch (int plan);
 
-// True when the profile's scientific name is exactly this one (the per-species special cases).
-bool isSpecies (const Profile& profile, const char* scientific);
+// True when the profile has this trait.
+bool has (const Profile& profile, Trait trait);
 
-// The profile of a known species.
-const Profile& profileOf (const BirdSpecies& species);
+// The row keyed to this species; null when the table has none.
+const Profile* profileOf (const BirdSpecies& species);
 
 // The profile of the species with this scientific name (or, when that is empty, this English name),
 // matched exactly; null for a species the instrument does not know.

@@ -79,14 +79,15 @@ float shadeOf (const Projected& a, const Projected& b, const Projected& c)
 }
 
 void fill (const Projected& a, const Projected& b, const Projected& c, std::uint32_t colour, const RasterTarget& target,
-           PixelBox& touched)
+           int waterRow, PixelBox& touched)
 {
     const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
 
     const int x0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.x, b.x, c.x }))));
     const int x1 = std::min (target.width - 1, static_cast<int> (std::ceil (std::max ({ a.x, b.x, c.x }))));
     const int y0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.y, b.y, c.y }))));
-    const int y1 = std::min (target.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))));
+    const int y1 = std::min (
+        { target.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))), waterRow - 1 });
     if (x0 > x1 || y0 > y1)
         return;
     if (touched.isEmpty())
@@ -158,6 +159,7 @@ PixelBox rasterise (const Mesh& mesh, const Pose& pose, const Camera& camera, co
 {
     PixelBox touched;
     const Projector project (pose, camera);
+    const int waterRow = static_cast<int> (std::ceil (std::min (camera.waterline, 1.0e9f)));
     for (const Triangle& t : mesh.triangles)
     {
         const Projected a = project (t.a);
@@ -166,7 +168,7 @@ PixelBox rasterise (const Mesh& mesh, const Pose& pose, const Camera& camera, co
         const float doubledArea = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
         if (std::abs (doubledArea) < smallestDoubledArea)
             continue;
-        fill (a, b, c, shadedColour (t.colour, shadeOf (a, b, c)), target, touched);
+        fill (a, b, c, shadedColour (t.colour, shadeOf (a, b, c)), target, waterRow, touched);
     }
     return touched;
 }

@@ -23,10 +23,32 @@ float activityOf (const VoiceMotion& motion)
     return std::clamp (motion.level, 0.0f, 1.0f);
 }
 
+// A bird either perches or flies with full wingbeats: it takes off over a short band of activity
+// instead of hovering on half-spread wings while the voice is quiet.
+constexpr float takeOffStart = 0.1f;
+constexpr float takeOffEnd = 0.24f;
+
+float flightOf (const VoiceMotion& motion)
+{
+    const float x = std::clamp ((activityOf (motion) - takeOffStart) / (takeOffEnd - takeOffStart), 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
 bool soars (int plan)
 {
     return plan == Raptor || plan == Crane || plan == Petrel;
 }
+
+// Swimmers rest on the water rather than stand on it.
+bool floats (int plan)
+{
+    return plan == Goose || plan == Swan || plan == Anhinga;
+}
+constexpr float waterlineHeight = 0.78f; // of the picture: where feet stand, and the water's surface
+constexpr float floatingDepth = 0.13f;   // model units of the resting body below the surface
+constexpr float flightHeight = 0.54f;    // of the picture: the flying bird's centre, a little low, as
+                                         // its wings rise further than they fall
+constexpr float flightWingFraming = 1.38f;
 
 } // namespace
 
@@ -43,7 +65,8 @@ RenderSize renderSizeFor (int viewWidth, int viewHeight)
 Pose poseFor (const VoiceMotion& motion, const Profile& profile)
 {
     Pose pose;
-    const float a = activityOf (motion);
+    pose.voice = activityOf (motion);
+    const float a = flightOf (motion);
     if (a == 0.0f)
         return pose;
 
@@ -76,7 +99,7 @@ Camera cameraFor (const Profile& profile, const VoiceMotion& motion, RenderSize 
     const int plan = profile.plan;
     const bool upright = isUprightPlan (plan);
     const bool wideWader = plan == Flamingo || plan == Anhinga || plan == Crane || plan == Swan;
-    const float a = activityOf (motion);
+    const float a = flightOf (motion);
     const float t = animationTime (motion);
     const float rw = static_cast<float> (size.width);
     const float rh = static_cast<float> (size.height);
@@ -92,7 +115,10 @@ Camera cameraFor (const Profile& profile, const VoiceMotion& motion, RenderSize 
         dx = 4.85f;
     else if (plan == Toucan)
         dx = 4.15f;
-    const float dy = plan == Rhea ? 2.95f : plan == Penguin ? 2.05f : 1.17f * profile.wingLength + 1.1f;
+    // A flying bird is framed a little wider, so that its raised and lowered wings stay in the picture.
+    const float restDy = 1.17f * profile.wingLength + 1.1f;
+    const float flightDy = flightWingFraming * profile.wingLength + 1.1f;
+    const float dy = plan == Rhea ? 2.95f : plan == Penguin ? 2.05f : restDy + (flightDy - restDy) * a;
     camera.scale = std::min (rw / dx, rh / dy);
 
     camera.centreX = (wideWader ? 0.51f : 0.49f) * rw;
@@ -108,8 +134,11 @@ Camera cameraFor (const Profile& profile, const VoiceMotion& motion, RenderSize 
             legFactor = 0.64f;
         else if (plan == Flamingo || plan == Crane)
             legFactor = 0.85f;
-        const float restY = 0.78f * rh - 0.96f * legFactor * camera.scale;
-        camera.centreY = restY + (0.5f * rh - restY) * a;
+        const float restY = floats (plan) ? waterlineHeight * rh - floatingDepth * camera.scale
+                                          : waterlineHeight * rh - 0.96f * legFactor * camera.scale;
+        camera.centreY = restY + (flightHeight * rh - restY) * a;
+        if (floats (plan))
+            camera.waterline = waterlineHeight * rh;
     }
     return camera;
 }

@@ -14,6 +14,8 @@ struct Camera
     float scale = 0.0f; // pixels per model unit
     float centreX = 0.0f;
     float centreY = 0.0f;
+    // Pixel rows from here down are under water: a swimmer is not drawn there.
+    float waterline = 1.0e9f;
 };
 
 struct RenderSize

@@ -6,7 +6,7 @@
 
 // The species the instrument knows, and the names each part of the system knows them by: the bank
 // by an identifier ("ramphastos-toco"), recordings and the names document by scientific name, the
-// bird scene by its profile row (the row at the species' index) or, lacking a scientific name, by
+// bird scene by its profile row (keyed by scientific name) or, lacking a scientific name, by
 // English name; the editor shows a common name per language. A recording of a species not in this
 // table still plays, but shows no bird and only its scientific name.
 struct BirdSpecies
@@ -18,7 +18,7 @@ struct BirdSpecies
     juce::String identifier() const;
     // Its common name in a language route, else its scientific name.
     juce::String commonName (const juce::String& route) const;
-    // Its position in the table, which is also its row in the bird scene's profiles.
+    // Its position in the table.
     int index() const noexcept;
 
     static constexpr int count = 65;

@@ -31,26 +31,34 @@ TEST (Bill, theHummingbirdsBillIsAStraightNeedle)
     const Mesh mesh = billOf (profileNamed ("Selasphorus platycercus"), Pose {});
     ASSERT_EQ (mesh.triangles.size(), 100u);
     expectNear (loftRingCentre (mesh, 40, 1), anchor + Vec { 0.45f, 0.0f, 0.0f });
-    expectNear (loftRingCentre (mesh, 60, 2), { anchor.x + 0.423f, anchor.y - 0.1f * 0.028f - 0.006f, anchor.z });
+    // Shut: the lower tip lies inside the upper bill, halfway up its underside where it ends.
+    const float along = (0.94f - 0.77f) / (1.0f - 0.77f);
+    const float upperHalf = (0.3f + along * (0.025f - 0.3f)) * 0.028f;
+    expectNear (loftRingCentre (mesh, 60, 2), { anchor.x + 0.423f, anchor.y - 0.5f * upperHalf, anchor.z });
 }
 
-TEST (Bill, theGapeOpensWithTheSong)
+TEST (Bill, theGapeOpensWithTheVoiceNotWithFlight)
 {
     struct Case
     {
         const char* species;
         float baseHeight;
-        float activity;
+        float flight;
+        float voice;
         float gape;
     };
-    const Case cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.006f },
-                           { "Turdus migratorius", 0.075f, 1.0f, 0.056f },
-                           { "Eudocimus ruber", 0.063f, 1.0f, 0.027f } };
+    const Case cases[] = { { "Turdus migratorius", 0.075f, 0.0f, 0.0f, 0.0f },
+                           { "Turdus migratorius", 0.075f, 1.0f, 0.0f, 0.0f },
+                           { "Turdus migratorius", 0.075f, 1.0f, 1.0f, 0.05f },
+                           { "Turdus migratorius", 0.075f, 0.0f, 0.5f, 0.025f },
+                           { "Eudocimus ruber", 0.063f, 1.0f, 1.0f, 0.021f } };
     for (const Case& c : cases)
     {
-        const Mesh mesh = billOf (profileNamed (c.species), activePose (c.activity, 0.0f, 0.0f));
+        Pose pose = activePose (c.flight, 0.0f, 0.0f);
+        pose.voice = c.voice;
+        const Mesh mesh = billOf (profileNamed (c.species), pose);
         EXPECT_NEAR (loftRingCentre (mesh, 60, 1).y, anchor.y - 0.59f * c.baseHeight - c.gape, 1e-5f)
-            << c.species << " at " << c.activity;
+            << c.species << " flying " << c.flight << ", voice " << c.voice;
     }
 }
 
@@ -66,14 +74,34 @@ TEST (Bill, hookedParrotBillsNeverOpen)
     }
 }
 
-TEST (Bill, theFlamingoBillHasThreePartsEndingBlackAndNoLowerMandible)
+TEST (Bill, theFlamingoBillIsOneTaperingPieceEndingBlackWithNoLowerMandible)
 {
     const Mesh mesh = billOf (profileNamed ("Phoenicopterus ruber"), activePose (1.0f, 0.0f, 0.0f));
-    ASSERT_EQ (mesh.triangles.size(), 100u);
+    ASSERT_EQ (mesh.triangles.size(), 120u);
     EXPECT_EQ (mesh.triangles[0].colour, 0xefbcadu);
-    EXPECT_EQ (mesh.triangles[40].colour, birds3d::mixColour (0xefbcad, 0x203038, 0.79f));
-    EXPECT_EQ (mesh.triangles[80].colour, 0x203038u);
-    expectNear (loftRingCentre (mesh, 80, 1), anchor + Vec { 0.88f * 0.4f, -0.205f, 0.0f });
+    EXPECT_EQ (mesh.triangles[60].colour, birds3d::mixColour (0xefbcad, birds3d::cream, 0.35f));
+    EXPECT_EQ (mesh.triangles[100].colour, 0x203038u);
+    expectNear (loftRingCentre (mesh, 100, 1), anchor + Vec { 0.86f * 0.4f, -0.2f, 0.0f });
+    // Joined: each part starts on the ring the one before ends on, and no ring is wider than the last.
+    for (std::size_t k = 0; k < 10; ++k)
+    {
+        expectNear (sceneTests::loftRingPoint (mesh, 60, 0, k), sceneTests::loftRingPoint (mesh, 0, 3, k), 1e-5f);
+        expectNear (sceneTests::loftRingPoint (mesh, 100, 0, k), sceneTests::loftRingPoint (mesh, 60, 2, k), 1e-5f);
+    }
+    float previous = 1.0f;
+    for (const auto& [first, ring] : { std::pair<std::size_t, std::size_t> { 0, 0 },
+                                       { 0, 1 },
+                                       { 0, 2 },
+                                       { 0, 3 },
+                                       { 60, 1 },
+                                       { 60, 2 },
+                                       { 100, 1 } })
+    {
+        const float size = birds3d::length (sceneTests::loftRingPoint (mesh, first, ring, 0)
+                                            - loftRingCentre (mesh, first, ring));
+        EXPECT_LE (size, previous + 1e-5f) << "ring " << ring << " of the part at " << first;
+        previous = size;
+    }
 }
 
 TEST (Bill, curvedBillsHaveDarkerTipsAndStraightBillsDoNot)
@@ -83,15 +111,6 @@ TEST (Bill, curvedBillsHaveDarkerTipsAndStraightBillsDoNot)
     const Mesh robin = billOf (profileNamed ("Turdus migratorius"), Pose {});
     EXPECT_EQ (robin.triangles[40].colour, robin.triangles[0].colour);
     EXPECT_EQ (robin.triangles[0].colour, 0x646051u);
-}
-
-TEST (Bill, onlyTheCrossbillGetsACrossedLowerTip)
-{
-    birds3d::Profile crossbill = profileNamed ("Pheucticus melanocephalus");
-    crossbill.scientific = "Loxia curvirostra";
-    const Mesh crossed = billOf (crossbill, Pose {});
-    const Mesh plain = billOf (profileNamed ("Pheucticus melanocephalus"), Pose {});
-    EXPECT_EQ (crossed.triangles.size(), plain.triangles.size() + 20);
 }
 
 TEST (Tail, sevenFeathersOfFourTrianglesAndThePeacocksEyeSpots)
@@ -253,15 +272,23 @@ TEST (Wings, aStrongerBeatRaisesTheSpreadWing)
 
 TEST (Wings, onlyTheHummingbirdsStrokeSweepsTheTipForwardAndBack)
 {
-    for (const char* species : { "Selasphorus platycercus", "Turdus migratorius" })
-    {
-        const float forward = featherTip (wingsOf (species, activePose (1.0f, 0.0f, pi)), 0, 0).x;
-        const float back = featherTip (wingsOf (species, activePose (1.0f, 0.0f, 0.0f)), 0, 0).x;
-        if (std::string (species) == "Selasphorus platycercus")
-            EXPECT_NEAR (forward - back, 2.0f * 0.53f, 1e-4f);
-        else
-            EXPECT_NEAR (forward, back, 1e-6f);
-    }
+    // The sweep of the beat itself, as any bird of the same shape has it; the hummingbird's hovering
+    // stroke comes on top, from just ahead of the root to well behind it.
+    auto sweep = [] (const birds3d::Profile& profile) {
+        Mesh forward, back;
+        birds3d::wings (forward, profile, activePose (1.0f, 0.0f, pi), 0.26f);
+        birds3d::wings (back, profile, activePose (1.0f, 0.0f, 0.0f), 0.26f);
+        return featherTip (forward, 0, 0).x - featherTip (back, 0, 0).x;
+    };
+    const auto& hummingbird = profileNamed ("Selasphorus platycercus");
+    birds3d::Profile sameShape = hummingbird;
+    sameShape.plan = birds3d::Thrush;
+    EXPECT_NEAR (sweep (hummingbird) - sweep (sameShape), 2.0f * 0.53f * 0.55f, 1e-4f);
+
+    const auto& robin = profileNamed ("Turdus migratorius");
+    birds3d::Profile robinAsSwallow = robin;
+    robinAsSwallow.plan = birds3d::Swallow; // another plan without the stroke: the same sweep
+    EXPECT_NEAR (sweep (robin), sweep (robinAsSwallow), 1e-6f);
 }
 
 TEST (Wings, broadWingsHaveEightFlightFeathersAndOthersSix)

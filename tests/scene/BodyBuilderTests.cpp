@@ -1,6 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include <cstring>
+#include <set>
 #include <string>
 
 using birds3d::Mesh;
@@ -46,8 +47,8 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
     // wings 80), tail 28, plus each species' face patch, crests, knob, band, ruff and eye spots.
     const Row rows[] = {
         { "Rhea americana", 2032 },
-        { "Spheniscus magellanicus", 2374 },
-        { "Phoenicopterus ruber", 2030 },
+        { "Spheniscus magellanicus", 2294 },
+        { "Phoenicopterus ruber", 2050 },
         { "Ramphastos toco", 2198 },
         { "Eudocimus ruber", 2042 },
         { "Theristicus melanopis", 2210 },
@@ -61,24 +62,24 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Pica hudsonia", 2042 },
         { "Pheucticus melanocephalus", 2030 },
         { "Euphagus cyanocephalus", 2030 },
-        { "Selasphorus platycercus", 2030 },
+        { "Selasphorus platycercus", 2198 },
         { "Nucifraga columbiana", 2042 },
         { "Corvus corax", 2042 },
         { "Junco hyemalis", 2030 },
-        { "Dryobates pubescens", 2030 },
+        { "Dryobates pubescens", 2198 },
         { "Sturnus vulgaris", 2030 },
-        { "Regulus satrapa", 2030 },
-        { "Leuconotopicus villosus", 2030 },
+        { "Regulus satrapa", 2070 },
+        { "Leuconotopicus villosus", 2198 },
         { "Catharus guttatus", 2030 },
         { "Troglodytes aedon", 2030 },
         { "Sialia currucoides", 2030 },
-        { "Poecile gambeli", 2030 },
-        { "Colaptes auratus", 2030 },
+        { "Poecile gambeli", 2198 },
+        { "Colaptes auratus", 2366 },
         { "Contopus cooperi", 2030 },
-        { "Spinus pinus", 2030 },
+        { "Spinus pinus", 2270 },
         { "Sitta pygmaea", 2030 },
         { "Sitta canadensis", 2030 },
-        { "Corthylio calendula", 2030 },
+        { "Corthylio calendula", 2070 },
         { "Passerculus sandwichensis", 2030 },
         { "Melospiza melodia", 2030 },
         { "Actitis macularius", 2030 },
@@ -88,33 +89,36 @@ TEST (BodyBuilder, everySpeciesHasTheTriangleCountItsPartsAddUpTo)
         { "Piranga ludoviciana", 2030 },
         { "Contopus sordidulus", 2030 },
         { "Sitta carolinensis", 2030 },
-        { "Zonotrichia leucophrys", 2030 },
-        { "Meleagris gallopavo", 2030 },
+        { "Zonotrichia leucophrys", 2070 },
+        { "Meleagris gallopavo", 2198 },
         { "Gallinago delicata", 2030 },
         { "Cardellina pusilla", 2030 },
         { "Pavo cristatus", 5322 },
         { "Cuculus canorus", 2030 },
-        { "Bubo bubo", 2278 },
+        { "Bubo bubo", 1986 },
         { "Dacelo novaeguineae", 2198 },
         { "Ara ararauna", 2198 },
         { "Cacatua galerita", 2298 },
-        { "Cygnus olor", 2198 },
+        { "Cygnus olor", 2118 },
         { "Alcedo atthis", 2198 },
         { "Empidonax alnorum", 2030 },
         { "Anhinga anhinga", 2030 },
         { "Haliaeetus leucocephalus", 2042 },
         { "Branta canadensis", 2198 },
         { "Phalaenoptilus nuttallii", 2030 },
-        { "Charadrius vociferus", 2198 },
-        { "Pandion haliaetus", 2042 },
+        { "Charadrius vociferus", 2366 },
+        { "Pandion haliaetus", 2082 },
         { "Antigone canadensis", 2042 },
-        { "Strix occidentalis", 2198 },
+        { "Strix occidentalis", 1906 },
         { "Pterodroma sandwichensis", 2030 },
     };
     ASSERT_EQ (std::size (rows), birds3d::profiles.size());
+    std::set<std::string> named;
+    for (const auto& row : rows)
+        named.insert (row.species);
+    EXPECT_EQ (named.size(), birds3d::profiles.size());
     for (std::size_t i = 0; i < std::size (rows); ++i)
     {
-        EXPECT_STREQ (rows[i].species, birds3d::profiles[i].scientific);
         EXPECT_EQ (built (rows[i].species).triangles.size(), rows[i].triangles) << rows[i].species << " at rest";
         EXPECT_EQ (built (rows[i].species, activePose (1.0f, 0.8f, 2.0f)).triangles.size(), rows[i].triangles)
             << rows[i].species << " singing";
@@ -194,9 +198,11 @@ TEST (BodyBuilder, onlyTheEagleOwlHasEarTufts)
 {
     const auto& eagleOwl = profileNamed ("Bubo bubo");
     const auto& spotted = profileNamed ("Strix occidentalis");
-    // Body, neck and head are in the upper colour; the four tufts add 80 more.
-    EXPECT_EQ (countColour (built ("Bubo bubo"), eagleOwl.upper), 168u + 60u + 168u + 80u);
-    EXPECT_EQ (countColour (built ("Strix occidentalis"), spotted.upper), 168u + 60u + 168u);
+    // The body above its four lower bands, the neck and the head are in the upper colour; the four
+    // tufts add 80 more.
+    constexpr std::size_t upperBody = 168u - 4u * 24u;
+    EXPECT_EQ (countColour (built ("Bubo bubo"), eagleOwl.upper), upperBody + 60u + 168u + 80u);
+    EXPECT_EQ (countColour (built ("Strix occidentalis"), spotted.upper), upperBody + 60u + 168u);
 }
 
 TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
@@ -205,7 +211,7 @@ TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
     std::size_t const crestStart = headStart + 168 + 100 + 1088;
     const Mesh lapwing = built ("Vanellus chilensis");
     const Mesh killdeer = built ("Charadrius vociferus");
-    EXPECT_EQ (lapwing.triangles.size(), killdeer.triangles.size() + 60);
+    EXPECT_EQ (lapwing.triangles.size() + 168, killdeer.triangles.size() + 60); // the killdeer's second band
 
     const Vec a = sceneTests::loftRingPoint (lapwing, crestStart, 0, 0);
     const Vec b = sceneTests::loftRingPoint (lapwing, crestStart, 0, 5);
@@ -222,7 +228,7 @@ TEST (BodyBuilder, theLapwingHasAThinSweptCrestAndBothPloversABreastBand)
     }
 }
 
-TEST (BodyBuilder, onlyTheBaldEagleHasAWhiteHead)
+TEST (BodyBuilder, onlyTheBaldEagleAndTheOspreyHaveWhiteHeads)
 {
     for (const auto& row : birds3d::profiles)
     {
@@ -230,9 +236,9 @@ TEST (BodyBuilder, onlyTheBaldEagleHasAWhiteHead)
         birds3d::build (mesh, row, Pose {});
         std::size_t const head = headStart + (std::string (row.scientific) == "Theristicus melanopis" ? 168 : 0);
         const bool white = mesh.triangles[head].colour == 0xf5e9c7u;
-        EXPECT_EQ (white, std::string (row.scientific) == "Haliaeetus leucocephalus") << row.scientific;
+        const std::string name = row.scientific;
+        EXPECT_EQ (white, name == "Haliaeetus leucocephalus" || name == "Pandion haliaetus") << row.scientific;
     }
-    EXPECT_EQ (built ("Pandion haliaetus").triangles[headStart].colour, profileNamed ("Pandion haliaetus").upper);
 }
 
 TEST (BodyBuilder, crestsGoToTheJayKingfisherCockatooAndPeafowl)
@@ -257,19 +263,23 @@ TEST (BodyBuilder, crestsGoToTheJayKingfisherCockatooAndPeafowl)
     }
 }
 
-TEST (BodyBuilder, planValuesWithoutSpeciesStillDrawABird)
+TEST (BodyBuilder, planValuesWithoutSpeciesDrawTheDefaultSongbird)
 {
-    for (int plan : { 5, 9, 18, 39, -1 })
+    const birds3d::Profile robin = profileNamed ("Turdus migratorius");
+    for (const Pose& pose : { Pose {}, activePose (1.0f, 0.5f, 1.0f) })
     {
-        birds3d::Profile profile = profileNamed ("Turdus migratorius");
-        profile.plan = plan;
-        Mesh mesh;
-        birds3d::build (mesh, profile, activePose (1.0f, 0.5f, 1.0f));
-        EXPECT_EQ (mesh.triangles.size(), 2030u) << plan;
+        Mesh thrush;
+        birds3d::build (thrush, robin, pose);
+        for (int plan : { 5, 9, 18, 39, -1 })
+        {
+            birds3d::Profile profile = robin;
+            profile.plan = plan;
+            Mesh mesh;
+            birds3d::build (mesh, profile, pose);
+            ASSERT_EQ (mesh.triangles.size(), 2030u) << plan;
+            for (std::size_t i = 0; i < mesh.triangles.size(); ++i)
+                ASSERT_EQ (mesh.triangles[i].colour, thrush.triangles[i].colour) << plan << " triangle " << i;
+            expectNear (mesh.triangles.back().c, thrush.triangles.back().c);
+        }
     }
-    birds3d::Profile plan18 = profileNamed ("Turdus migratorius");
-    plan18.plan = birds3d::Plan18;
-    Mesh mesh;
-    birds3d::build (mesh, plan18, Pose {});
-    EXPECT_EQ (mesh.triangles[headStart].colour, 0x427260u);
 }

@@ -13,9 +13,8 @@ TEST (SpeciesProfiles, theTableHas65RowsWithDistinctScientificNamesAndValidPlans
         names.insert (row.scientific);
         EXPECT_GE (row.plan, 0);
         EXPECT_LE (row.plan, 38);
-        EXPECT_NE (row.plan, birds3d::Plan5) << row.scientific;
-        EXPECT_NE (row.plan, birds3d::Plan9) << row.scientific;
-        EXPECT_NE (row.plan, birds3d::Plan18) << row.scientific;
+        for (int unused : { 5, 9, 18 })
+            EXPECT_NE (row.plan, unused) << row.scientific;
     }
     EXPECT_EQ (birds3d::profiles.size(), 65u);
     EXPECT_EQ (names.size(), 65u);
@@ -41,13 +40,31 @@ TEST (SpeciesProfiles, lookupIsByScientificNameAndByEnglishOnlyWhenTheScientific
     EXPECT_EQ (birds3d::findProfile ("", ""), nullptr);
 }
 
-TEST (SpeciesProfiles, eachRowIsTheProfileOfTheKnownSpeciesAtItsPosition)
+TEST (SpeciesProfiles, everyRowIsKeyedToAKnownSpeciesByIdentifierAndAgreesOnItsEnglishName)
 {
-    ASSERT_EQ (birds3d::profiles.size(), (size_t) BirdSpecies::count);
+    for (const auto& row : birds3d::profiles)
+    {
+        const auto* species = BirdSpecies::withIdentifier (BirdSpecies::identifierFor (row.scientific));
+        ASSERT_NE (species, nullptr) << row.scientific << " is not a species the instrument knows";
+        EXPECT_STREQ (row.scientific, species->scientific);
+        EXPECT_STREQ (row.english, species->english) << row.scientific;
+    }
+}
+
+TEST (SpeciesProfiles, everyKnownSpeciesDrawsItsOwnRowWhereverTheRowsStand)
+{
     for (const auto& species : BirdSpecies::all)
     {
-        const auto& profile = birds3d::profileOf (species);
-        EXPECT_STREQ (profile.scientific, species.scientific);
-        EXPECT_STREQ (profile.english, species.english);
+        int rows = 0;
+        for (const auto& row : birds3d::profiles)
+            rows += BirdSpecies::identifierFor (row.scientific) == species.identifier() ? 1 : 0;
+        EXPECT_EQ (rows, 1) << species.scientific;
+
+        const auto* profile = birds3d::profileOf (species);
+        ASSERT_NE (profile, nullptr) << species.scientific;
+        EXPECT_STREQ (profile->scientific, species.scientific);
+        EXPECT_STREQ (profile->english, species.english);
+        EXPECT_EQ (birds3d::findProfile (species.scientific, ""), profile);
+        EXPECT_EQ (birds3d::findProfile ("", species.english), profile);
     }
 }

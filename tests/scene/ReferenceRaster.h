@@ -83,7 +83,8 @@ inline void rasterise (const birds3d::Mesh& mesh, const birds3d::Pose& pose, con
         const int x0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.x, b.x, c.x }))));
         const int x1 = std::min (out.width - 1, static_cast<int> (std::ceil (std::max ({ a.x, b.x, c.x }))));
         const int y0 = std::max (0, static_cast<int> (std::floor (std::min ({ a.y, b.y, c.y }))));
-        const int y1 = std::min (out.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))));
+        const int y1 = std::min ({ out.height - 1, static_cast<int> (std::ceil (std::max ({ a.y, b.y, c.y }))),
+                                   static_cast<int> (std::ceil (std::min (camera.waterline, 1.0e9f))) - 1 });
         for (int py = y0; py <= y1; ++py)
             for (int px = x0; px <= x1; ++px)
             {

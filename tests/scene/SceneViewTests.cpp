@@ -429,7 +429,7 @@ TEST_F (SceneView, aSingingBirdRisesFromItsRestHeight)
     for (int i = 0; i < 30; ++i)
         scene.advanceMotion (step, 1.0f, 0);
     birds3d::Camera const flying = birds3d::cameraFor (profile, scene.getMotion(), size);
-    EXPECT_NEAR (flying.centreY, 0.5f * 280.0f, 1.0f);
+    EXPECT_NEAR (flying.centreY, 0.54f * 280.0f, 1.0f);
 }
 
 namespace

@@ -111,6 +111,15 @@ TEST (DemoBank, everyVoiceIs48KhzMonoOfOneAndAHalfToSixSecondsPeakingAtMinus3Dbf
     }
 }
 
+TEST (DemoBank, everyVoiceIsKeyedToAKnownSpeciesAndTheBankFollowsTheSpeciesTable)
+{
+    ASSERT_NO_THROW (demo::voices()); // a voice for an unknown species, or a species without one, throws
+    const auto& voices = demo::voices();
+    ASSERT_EQ (voices.size(), (std::size_t) BirdSpecies::count);
+    for (std::size_t i = 0; i < voices.size(); ++i)
+        EXPECT_STREQ (voices[i].scientific, BirdSpecies::all[i].scientific) << "position " << i;
+}
+
 TEST (DemoBank, noRecipeRunsPastTheLongestRecording)
 {
     for (const auto& voice : demo::voices())

@@ -1,6 +1,11 @@
 #include "DemoVoices.h"
 
+#include "species/BirdSpecies.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 
 // Each recipe sketches what a birder hears in the field: the pitch band, the shape of each note,
 // the rhythm and the length of one typical phrase. Times are in seconds, pitches in Hz.
@@ -882,77 +887,110 @@ void hawaiianPetrel (Phrase& p)
         p.tone (t + 0.7, 0.45, 750, 650).harm ({ 1.0f, 0.6f, 0.4f, 0.3f, 0.2f }).breath (0.15f).vib (6, 0.4);
     }
 }
+// One recipe per species, keyed by bank identifier: the order of the rows carries no meaning.
+struct Recipe
+{
+    const char* identifier;
+    const char* name;
+    void (*recipe) (Phrase&);
+};
+
+const Recipe recipes[] {
+    { "rhea-americana", "Ñandú", rhea },
+    { "spheniscus-magellanicus", "Pingüino de Magallanes", penguin },
+    { "phoenicopterus-ruber", "Flamenco americano", flamingo },
+    { "ramphastos-toco", "Tucán grande", toucan },
+    { "eudocimus-ruber", "Corocoro colorado", scarletIbis },
+    { "theristicus-melanopis", "Bandurria austral", blackFacedIbis },
+    { "vanellus-chilensis", "Tero común", southernLapwing },
+    { "corvus-brachyrhynchos", "Cuervo americano", americanCrow },
+    { "anthus-rubescens", "Cachirla norteamericana", americanPipit },
+    { "turdus-migratorius", "Zorzal americano", americanRobin },
+    { "setophaga-coronata", "Reinita coronada", yellowRumpedWarbler },
+    { "hirundo-rustica", "Golondrina tijerita", barnSwallow },
+    { "megaceryle-alcyon", "Martín pescador norteño", beltedKingfisher },
+    { "pica-hudsonia", "Urraca de pico negro", magpie },
+    { "pheucticus-melanocephalus", "Picogrueso cabecinegro", blackHeadedGrosbeak },
+    { "euphagus-cyanocephalus", "Tordo de Brewer", brewersBlackbird },
+    { "selasphorus-platycercus", "Colibrí coliancho", broadTailedHummingbird },
+    { "nucifraga-columbiana", "Cascanueces americano", nutcracker },
+    { "corvus-corax", "Cuervo grande", raven },
+    { "junco-hyemalis", "Junco ojioscuro", junco },
+    { "dryobates-pubescens", "Carpintero pubescente", downyWoodpecker },
+    { "sturnus-vulgaris", "Estornino pinto", starling },
+    { "regulus-satrapa", "Reyezuelo de corona dorada", goldenCrownedKinglet },
+    { "leuconotopicus-villosus", "Carpintero velloso", hairyWoodpecker },
+    { "catharus-guttatus", "Zorzal ermitaño", hermitThrush },
+    { "troglodytes-aedon", "Ratona común", houseWren },
+    { "sialia-currucoides", "Azulejo de montaña", mountainBluebird },
+    { "poecile-gambeli", "Carbonero montañés", mountainChickadee },
+    { "colaptes-auratus", "Carpintero de pechera", northernFlicker },
+    { "contopus-cooperi", "Pibí boreal", oliveSidedFlycatcher },
+    { "spinus-pinus", "Jilguero de los pinos", pineSiskin },
+    { "sitta-pygmaea", "Sita pigmea", pygmyNuthatch },
+    { "sitta-canadensis", "Sita canadiense", redBreastedNuthatch },
+    { "corthylio-calendula", "Reyezuelo de rubí", rubyCrownedKinglet },
+    { "passerculus-sandwichensis", "Gorrión sabanero", savannahSparrow },
+    { "melospiza-melodia", "Gorrión cantor", songSparrow },
+    { "actitis-macularius", "Playero manchado", spottedSandpiper },
+    { "cyanocitta-stelleri", "Chara de Steller", stellersJay },
+    { "catharus-ustulatus", "Zorzalito boreal", swainsonsThrush },
+    { "tachycineta-thalassina", "Golondrina verdemar", violetGreenSwallow },
+    { "piranga-ludoviciana", "Piranga aliblanca", westernTanager },
+    { "contopus-sordidulus", "Pibí occidental", westernWoodPewee },
+    { "sitta-carolinensis", "Sita pechiblanca", whiteBreastedNuthatch },
+    { "zonotrichia-leucophrys", "Chingolo coroniblanco", whiteCrownedSparrow },
+    { "meleagris-gallopavo", "Pavo salvaje", wildTurkey },
+    { "gallinago-delicata", "Becasina de Wilson", wilsonsSnipe },
+    { "cardellina-pusilla", "Reinita de Wilson", wilsonsWarbler },
+    { "pavo-cristatus", "Pavo real", peafowl },
+    { "cuculus-canorus", "Cuco común", commonCuckoo },
+    { "bubo-bubo", "Búho real", eagleOwl },
+    { "dacelo-novaeguineae", "Cucaburra común", kookaburra },
+    { "ara-ararauna", "Guacamayo azulamarillo", macaw },
+    { "cacatua-galerita", "Cacatúa galerita", cockatoo },
+    { "cygnus-olor", "Cisne vulgar", muteSwan },
+    { "alcedo-atthis", "Martín pescador común", commonKingfisher },
+    { "empidonax-alnorum", "Mosquero alisero", alderFlycatcher },
+    { "anhinga-anhinga", "Aninga", anhinga },
+    { "haliaeetus-leucocephalus", "Águila calva", baldEagle },
+    { "branta-canadensis", "Ganso canadiense", canadaGoose },
+    { "phalaenoptilus-nuttallii", "Chotacabras pachacua", poorwill },
+    { "charadrius-vociferus", "Chorlo gritón", killdeer },
+    { "pandion-haliaetus", "Águila pescadora", osprey },
+    { "antigone-canadensis", "Grulla canadiense", sandhillCrane },
+    { "strix-occidentalis", "Cárabo californiano", spottedOwl },
+    { "pterodroma-sandwichensis", "Petrel hawaiano", hawaiianPetrel },
+};
+
+std::vector<Voice> voicesInSpeciesOrder()
+{
+    for (const auto& row : recipes)
+    {
+        if (BirdSpecies::withIdentifier (row.identifier) == nullptr)
+            throw std::logic_error (std::string ("a demo voice for an unknown species: ") + row.identifier);
+        if (std::count_if (std::begin (recipes), std::end (recipes),
+                           [&] (const Recipe& r) { return std::strcmp (r.identifier, row.identifier) == 0; })
+            != 1)
+            throw std::logic_error (std::string ("two demo voices for ") + row.identifier);
+    }
+    std::vector<Voice> list;
+    for (const auto& species : BirdSpecies::all)
+    {
+        const auto id = species.identifier();
+        const auto* row = std::find_if (std::begin (recipes), std::end (recipes),
+                                        [&] (const Recipe& r) { return id == r.identifier; });
+        if (row == std::end (recipes))
+            throw std::logic_error ("no demo voice for " + id.toStdString());
+        list.push_back ({ species.scientific, row->name, row->recipe });
+    }
+    return list;
+}
 } // namespace
 
 const std::vector<Voice>& voices()
 {
-    static const std::vector<Voice> all {
-        { "Rhea americana", "Ñandú", rhea },
-        { "Spheniscus magellanicus", "Pingüino de Magallanes", penguin },
-        { "Phoenicopterus ruber", "Flamenco americano", flamingo },
-        { "Ramphastos toco", "Tucán grande", toucan },
-        { "Eudocimus ruber", "Corocoro colorado", scarletIbis },
-        { "Theristicus melanopis", "Bandurria austral", blackFacedIbis },
-        { "Vanellus chilensis", "Tero común", southernLapwing },
-        { "Corvus brachyrhynchos", "Cuervo americano", americanCrow },
-        { "Anthus rubescens", "Cachirla norteamericana", americanPipit },
-        { "Turdus migratorius", "Zorzal americano", americanRobin },
-        { "Setophaga coronata", "Reinita coronada", yellowRumpedWarbler },
-        { "Hirundo rustica", "Golondrina tijerita", barnSwallow },
-        { "Megaceryle alcyon", "Martín pescador norteño", beltedKingfisher },
-        { "Pica hudsonia", "Urraca de pico negro", magpie },
-        { "Pheucticus melanocephalus", "Picogrueso cabecinegro", blackHeadedGrosbeak },
-        { "Euphagus cyanocephalus", "Tordo de Brewer", brewersBlackbird },
-        { "Selasphorus platycercus", "Colibrí coliancho", broadTailedHummingbird },
-        { "Nucifraga columbiana", "Cascanueces americano", nutcracker },
-        { "Corvus corax", "Cuervo grande", raven },
-        { "Junco hyemalis", "Junco ojioscuro", junco },
-        { "Dryobates pubescens", "Carpintero pubescente", downyWoodpecker },
-        { "Sturnus vulgaris", "Estornino pinto", starling },
-        { "Regulus satrapa", "Reyezuelo de corona dorada", goldenCrownedKinglet },
-        { "Leuconotopicus villosus", "Carpintero velloso", hairyWoodpecker },
-        { "Catharus guttatus", "Zorzal ermitaño", hermitThrush },
-        { "Troglodytes aedon", "Ratona común", houseWren },
-        { "Sialia currucoides", "Azulejo de montaña", mountainBluebird },
-        { "Poecile gambeli", "Carbonero montañés", mountainChickadee },
-        { "Colaptes auratus", "Carpintero de pechera", northernFlicker },
-        { "Contopus cooperi", "Pibí boreal", oliveSidedFlycatcher },
-        { "Spinus pinus", "Jilguero de los pinos", pineSiskin },
-        { "Sitta pygmaea", "Sita pigmea", pygmyNuthatch },
-        { "Sitta canadensis", "Sita canadiense", redBreastedNuthatch },
-        { "Corthylio calendula", "Reyezuelo de rubí", rubyCrownedKinglet },
-        { "Passerculus sandwichensis", "Gorrión sabanero", savannahSparrow },
-        { "Melospiza melodia", "Gorrión cantor", songSparrow },
-        { "Actitis macularius", "Playero manchado", spottedSandpiper },
-        { "Cyanocitta stelleri", "Chara de Steller", stellersJay },
-        { "Catharus ustulatus", "Zorzalito boreal", swainsonsThrush },
-        { "Tachycineta thalassina", "Golondrina verdemar", violetGreenSwallow },
-        { "Piranga ludoviciana", "Piranga aliblanca", westernTanager },
-        { "Contopus sordidulus", "Pibí occidental", westernWoodPewee },
-        { "Sitta carolinensis", "Sita pechiblanca", whiteBreastedNuthatch },
-        { "Zonotrichia leucophrys", "Chingolo coroniblanco", whiteCrownedSparrow },
-        { "Meleagris gallopavo", "Pavo salvaje", wildTurkey },
-        { "Gallinago delicata", "Becasina de Wilson", wilsonsSnipe },
-        { "Cardellina pusilla", "Reinita de Wilson", wilsonsWarbler },
-        { "Pavo cristatus", "Pavo real", peafowl },
-        { "Cuculus canorus", "Cuco común", commonCuckoo },
-        { "Bubo bubo", "Búho real", eagleOwl },
-        { "Dacelo novaeguineae", "Cucaburra común", kookaburra },
-        { "Ara ararauna", "Guacamayo azulamarillo", macaw },
-        { "Cacatua galerita", "Cacatúa galerita", cockatoo },
-        { "Cygnus olor", "Cisne vulgar", muteSwan },
-        { "Alcedo atthis", "Martín pescador común", commonKingfisher },
-        { "Empidonax alnorum", "Mosquero alisero", alderFlycatcher },
-        { "Anhinga anhinga", "Aninga", anhinga },
-        { "Haliaeetus leucocephalus", "Águila calva", baldEagle },
-        { "Branta canadensis", "Ganso canadiense", canadaGoose },
-        { "Phalaenoptilus nuttallii", "Chotacabras pachacua", poorwill },
-        { "Charadrius vociferus", "Chorlo gritón", killdeer },
-        { "Pandion haliaetus", "Águila pescadora", osprey },
-        { "Antigone canadensis", "Grulla canadiense", sandhillCrane },
-        { "Strix occidentalis", "Cárabo californiano", spottedOwl },
-        { "Pterodroma sandwichensis", "Petrel hawaiano", hawaiianPetrel },
-    };
+    static const std::vector<Voice> all = voicesInSpeciesOrder();
     return all;
 }
 
