@@ -26,11 +26,11 @@ BirdScene::BirdScene() : mesh (std::make_unique<birds3d::Mesh>())
     setInterceptsMouseClicks (false, false);
 }
 
-void BirdScene::setSpecies (const juce::String& scientific, const juce::String& english)
+void BirdScene::setSpecies (const juce::String& scientific, const juce::String& bankName)
 {
     const auto scientificKey = scientific.trim();
-    const auto englishKey = english.trim();
-    const birds3d::Profile* found = birds3d::findProfile (scientificKey.toRawUTF8(), englishKey.toRawUTF8());
+    const auto nameKey = bankName.trim();
+    const birds3d::Profile* found = birds3d::findProfile (scientificKey.toRawUTF8(), nameKey.toRawUTF8());
     if (found == profile)
         return;
     if (birds3d::habitatOf (found) != birds3d::habitatOf (profile))

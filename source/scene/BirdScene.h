@@ -19,7 +19,7 @@ public:
     BirdScene();
 
     // Looks the species up by scientific name, by English name only when the scientific one is empty.
-    void setSpecies (const juce::String& scientific, const juce::String& english);
+    void setSpecies (const juce::String& scientific, const juce::String& bankName);
 
     // The processor's voice activity and count of started notes, on every editor tick.
     void setActivity (float level, unsigned long notesStarted);

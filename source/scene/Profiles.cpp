@@ -250,13 +250,13 @@ const Profile* profileOf (const BirdSpecies& species)
     return nullptr;
 }
 
-const Profile* findProfile (const char* scientific, const char* english)
+const Profile* findProfile (const char* scientific, const char* bankName)
 {
     const bool byScientific = scientific != nullptr && scientific[0] != '\0';
-    if (! byScientific && english == nullptr)
+    if (! byScientific && bankName == nullptr)
         return nullptr;
     const auto* species = byScientific ? BirdSpecies::withScientificName (juce::String::fromUTF8 (scientific))
-                                       : BirdSpecies::withEnglishName (juce::String::fromUTF8 (english));
+                                       : BirdSpecies::withEnglishName (juce::String::fromUTF8 (bankName));
     return species != nullptr ? profileOf (*species) : nullptr;
 }
 

@@ -138,8 +138,9 @@ bool has (const Profile& profile, Trait trait);
 // The row keyed to this species; null when the table has none.
 const Profile* profileOf (const BirdSpecies& species);
 
-// The profile of the species with this scientific name (or, when that is empty, this English name),
-// matched exactly; null for a species the instrument does not know.
-const Profile* findProfile (const char* scientific, const char* english);
+// The profile of the species with this scientific name or, when a bank gives none, of the species whose
+// English name is the bank's own name for the recording, matched exactly; null for a species the
+// instrument does not know.
+const Profile* findProfile (const char* scientific, const char* bankName);
 
 } // namespace birds3d
