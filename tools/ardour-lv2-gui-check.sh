@@ -54,9 +54,11 @@ EOF
 ZB_SESSION="$session" ZB_STAGE=make ZB_SET="Vocal=0.9 Especie=4" timeout 180 ardour7-lua "$tools_dir/ardour-parameters.lua" \
     > "$work/make.log" 2>&1 || { echo "the session could not be made:" >&2; tail -20 "$work/make.log" >&2; exit 1; }
 
-# A display of our own: Xvfb writes its number to the descriptor it is given once it is ready.
+# A display of our own: Xvfb writes its number to the descriptor it is given once it is ready. It looks
+# from :20 up, away from :0, which the framework opens when there is no DISPLAY (a headless host's
+# plug-in would join this display and fall when it ends).
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1920x1200x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb :20 -displayfd "$display_fd" -screen 0 1920x1200x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 30 -u "$display_fd" number || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
