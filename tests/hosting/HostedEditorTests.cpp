@@ -6,8 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "XPointer.h"
 
 #include <atomic>
 #include <malloc.h>
@@ -16,45 +15,14 @@
 
 namespace
 {
-// Xlib must be told about threads before anything opens a display, and a harmless error (a window
-// gone a moment early) must not end the process, which is Xlib's default.
-int ignoreXError (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-const bool xReady = [] {
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
-    return true;
-}();
+using birdstest::Pointer;
+using birdstest::windowOrigin;
+using birdstest::xReady;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-const juce::Point<int> windowOrigin { 40, 30 };
 // Where the listen button sits in the window at its default size (the stage's pad column).
 const juce::Point<int> listenButton { 694 + 113, 339 + 16 };
-
-// Pointer presses as the X server delivers them, from a connection of the test's own.
-struct Pointer
-{
-    Display* display = XOpenDisplay (nullptr);
-    ~Pointer()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-    void moveTo (juce::Point<int> p)
-    {
-        XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-        XFlush (display);
-    }
-    void button (bool down)
-    {
-        XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
-        XFlush (display);
-    }
-};
 
 void pump (int milliseconds)
 {

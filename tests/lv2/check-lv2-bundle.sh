@@ -37,4 +37,11 @@ done
 grep -A1 -F 'rdfs:label "Tucán grande"' "$ttl" | grep -qF 'rdf:value 3 ;' \
     || { echo "the toucan's scale point is not at the default, 3"; fail=1; }
 grep -qF 'lv2:default 3 ;' "$ttl" || { echo "the species' default is not 3"; fail=1; }
+
+# Every parameter is a control input port named by its identifier (hosts save sessions by the symbol),
+# and none is listed as a writable property as well (a host would show a second, value-less copy).
+for id in species gain tone drive echo space vowel voice glide vibrato time feedback attack release; do
+    grep -qF "Symbol:      $id" <<<"$info" || { echo "no control port with the symbol $id"; fail=1; }
+done
+grep -qF 'patch:writable' "$ttl" && { echo "the parameters are listed as writable properties too"; fail=1; }
 exit $fail

@@ -47,12 +47,25 @@ juce::String lv2Uri (const FactoryPresets::Preset& preset)
     return juce::String (BIRDS_LV2_URI) + ":preset-" + preset.key;
 }
 
+// The controls' port values, so that a host shows the preset's values at once (the species port is
+// left out: a factory preset keeps the bird).
+juce::String lv2PortValues (const FactoryPresets::Preset& preset)
+{
+    using Table = birdsEngine::ParameterTable;
+    const auto values = preset.values();
+    juce::StringArray ports;
+    for (size_t row = 0; row < values.size(); ++row)
+        ports.add (juce::String ("[\n\t\tlv2:symbol \"") + Table::definitions[row].id + "\" ;\n\t\tpset:value "
+                   + juce::String ((double) values[row], 6) + "\n\t]");
+    return "\tlv2:port " + ports.joinIntoString (" , ") + " ;\n";
+}
+
 // The framework's LV2 client restores its whole state from one string property: the saved state in
 // base64, as its own state saving writes it.
 juce::String lv2Description (const FactoryPresets::Preset& preset)
 {
     return prefixes() + "\n<" + lv2Uri (preset) + ">\n\ta pset:Preset ;\n\tlv2:appliesTo <" BIRDS_LV2_URI "> ;\n"
-           + "\trdfs:label " + turtleString (juce::String::fromUTF8 (preset.name))
+           + lv2PortValues (preset) + "\trdfs:label " + turtleString (juce::String::fromUTF8 (preset.name))
            + " ;\n\tstate:state [\n\t\t<" BIRDS_LV2_URI ":StateString> "
            + turtleString (PresetState::factoryState (preset).toBase64Encoding()) + "\n\t] .\n";
 }

@@ -21,11 +21,11 @@ using Parameters = birdsEngine::ParameterTable;
 
 // The identifier a host's parameter has for the plug-in's own identifier `id`. A VST3 host sees the
 // hash of it, with the sign bit cleared (the plug-in client's default); the framework's LV2 hosting
-// names it by the parameter's URI, the plug-in's URI and the identifier.
+// names it by its control port's symbol, which is the identifier.
 juce::String hostedId (PluginFormat format, const juce::String& id)
 {
     if (format == PluginFormat::lv2)
-        return juce::String ("des:") + BIRDS_LV2_URI + ":" + id;
+        return "sym:" + id;
     return juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
 }
 
@@ -90,7 +90,7 @@ juce::File installedBundle (PluginFormat format)
 }
 
 PluginHost::PluginHost (PluginFormat formatToUse, const juce::File& bundleToLoad, double sampleRate, int blockSize)
-    : format (formatToUse), bundle (bundleToLoad)
+    : format (formatToUse), bundle (bundleToLoad), rate (sampleRate), blockSize (blockSize)
 {
     if (! bundle.exists())
         fail (bundle.getFullPathName() + ": no such plug-in bundle");
@@ -109,6 +109,25 @@ PluginHost::PluginHost (PluginFormat formatToUse, const juce::File& bundleToLoad
               + " instrument could be loaded from this bundle");
     chosen = *instrument;
     instance = another (sampleRate, blockSize);
+}
+
+// The framework's LV2 hosting hands a parameter's new value to the plug-in's control port in its next
+// block, and its prepareToPlay makes a new instance from a state that reads the ports: a value set and
+// not yet played would be lost. An LV2 value is therefore set while prepared and played into the port.
+void PluginHost::set (juce::AudioProcessorParameter& parameter, float normalised)
+{
+    if (format != PluginFormat::lv2)
+    {
+        parameter.setValueNotifyingHost (normalised);
+        return;
+    }
+    instance->prepareToPlay (rate, blockSize);
+    parameter.setValueNotifyingHost (normalised);
+    juce::AudioBuffer<float> silence (std::max (1, instance->getTotalNumOutputChannels()), blockSize);
+    silence.clear();
+    juce::MidiBuffer none;
+    instance->processBlock (silence, none);
+    instance->releaseResources();
 }
 
 PluginHost::~PluginHost() = default;
@@ -169,7 +188,7 @@ void PluginHost::selectSpecies (const juce::String& id)
     if (parameter == nullptr)
         fail ("the plug-in has no \"species\" parameter");
     const float normalised = bank->size() > 1 ? (float) index / (float) (bank->size() - 1) : 0.0f;
-    parameter->setValueNotifyingHost (normalised);
+    set (*parameter, normalised);
 }
 
 void PluginHost::setParameter (const juce::String& id, float value)
@@ -188,6 +207,6 @@ void PluginHost::setParameter (const juce::String& id, float value)
     auto* parameter = findParameter (*instance, format, id);
     if (parameter == nullptr)
         fail ("the plug-in has no \"" + id + "\" parameter");
-    parameter->setValueNotifyingHost ((value - definition->minimum) / (definition->maximum - definition->minimum));
+    set (*parameter, (value - definition->minimum) / (definition->maximum - definition->minimum));
 }
 } // namespace render

@@ -43,8 +43,13 @@ public:
                                                          const juce::String& id);
 
 private:
+    // Sets `parameter` as a host's control does (normalised value).
+    void set (juce::AudioProcessorParameter& parameter, float normalised);
+
     PluginFormat format;
     juce::File bundle;
+    double rate;
+    int blockSize;
     juce::AudioPluginFormatManager formats;
     juce::PluginDescription chosen;
     std::unique_ptr<juce::AudioPluginInstance> instance;
