@@ -1,6 +1,7 @@
 #include "editor/EditorLayout.h"
 
 #include "editor/BirdsEditor.h"
+#include "processor/BirdsProcessor.h"
 
 namespace
 {
@@ -168,6 +169,7 @@ EditorLayout layoutEditor (int width, int height, bool rightToLeft,
 
 void BirdsEditor::resized()
 {
+    processor.setEditorSize (getWidth(), getHeight()); // remembered in the saved state
     const auto layout = layoutEditor (getWidth(), getHeight(), look.rightToLeft, sectionEnds);
     for (size_t i = 0; i < logos.size(); ++i)
         logos[i].setBounds (layout.logos[i]);

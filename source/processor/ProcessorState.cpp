@@ -138,7 +138,10 @@ void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
     if (const auto* recording = bank->at (speciesIndex()))
         state.setProperty (birdAttribute, recording->id, nullptr);
     if (auto xml = state.createXml())
+    {
+        writePerformanceState (*xml);
         copyXmlToBinary (*xml, destination);
+    }
 }
 
 void BirdsProcessor::setStateInformation (const void* data, int size)
@@ -153,4 +156,5 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
         languageIndex.store (index);
 
     parameters.replaceState (restoredParameters (parameters, *bank, *xml));
+    readPerformanceState (*xml);
 }
