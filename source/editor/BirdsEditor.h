@@ -99,6 +99,7 @@ private:
     // Context menus, typed values and MIDI controllers (ControlMenu.cpp).
     void setUpControlMenus();
     void showPadMenu();
+    void showMenu (juce::PopupMenu menu, juce::Component& target);
     void commitValueEntry();
     void closeValueEntry();
     void resetToDefault (int row);

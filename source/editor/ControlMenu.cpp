@@ -50,9 +50,10 @@ juce::PopupMenu BirdsEditor::controlMenu (int row, bool withTyping)
         menu.addItem (texts.typeValue, [this, position] { openValueEntry (position); });
     menu.addItem (texts.reset, [this, row] { resetToDefault (row); });
     const bool waiting = processor.learningRow() == row;
-    menu.addItem (juce::PopupMenu::Item (waiting ? texts.learning : texts.learn)
-                      .setTicked (waiting)
-                      .setAction ([this, row] { toggleLearning (row); }));
+    menu.addItem (
+        juce::PopupMenu::Item (waiting ? texts.learning : texts.learn).setTicked (waiting).setAction ([this, row] {
+            toggleLearning (row);
+        }));
     if (const int learned = processor.learnedController (row); learned >= 0)
         menu.addItem (texts.forgetText (learned), [this, row] { processor.forgetController (row); });
     return menu;
@@ -62,14 +63,19 @@ void BirdsEditor::showControlMenu (int position)
 {
     if (! juce::isPositiveAndBelow (position, faderCount))
         return;
-    auto& fader = faders[(size_t) position];
-    controlMenu (controls[(size_t) position].row, true)
-        .showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&fader));
+    showMenu (controlMenu (controls[(size_t) position].row, true), faders[(size_t) position]);
+}
+
+void BirdsEditor::showMenu (juce::PopupMenu menu, juce::Component& target)
+{
+    // In the window's look, which opens menus inside the window (as a plug-in's must be).
+    menu.setLookAndFeel (&look);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target));
 }
 
 void BirdsEditor::showPadMenu()
 {
-    controlMenu (ParameterTable::toneRow, false).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&pad));
+    showMenu (controlMenu (ParameterTable::toneRow, false), pad);
 }
 
 void BirdsEditor::resetToDefault (int row)

@@ -169,7 +169,8 @@ EditorLayout layoutEditor (int width, int height, bool rightToLeft,
 
 void BirdsEditor::resized()
 {
-    processor.setEditorSize (getWidth(), getHeight()); // remembered in the saved state
+    if (! getLocalBounds().isEmpty())                      // laid out before it has a size while it is being built
+        processor.setEditorSize (getWidth(), getHeight()); // remembered in the saved state
     const auto layout = layoutEditor (getWidth(), getHeight(), look.rightToLeft, sectionEnds);
     for (size_t i = 0; i < logos.size(); ++i)
         logos[i].setBounds (layout.logos[i]);

@@ -6,11 +6,11 @@
 // MenuTexts.cpp are translated; every other route shows the English texts.
 struct MenuTexts
 {
-    juce::String typeValue;  // "Type a value…"
-    juce::String reset;      // "Reset to default"
-    juce::String learn;      // "Learn MIDI controller"
-    juce::String learning;   // shown, ticked, while the next controller is awaited
-    juce::String forget;     // "Forget controller CC %1", %1 being the number
+    juce::String typeValue; // "Type a value…"
+    juce::String reset;     // "Reset to default"
+    juce::String learn;     // "Learn MIDI controller"
+    juce::String learning;  // shown, ticked, while the next controller is awaited
+    juce::String forget;    // "Forget controller CC %1", %1 being the number
     juce::String forgetText (int controller) const { return forget.replace ("%1", juce::String (controller)); }
 
     // The texts of a route; English where the route has none of its own.

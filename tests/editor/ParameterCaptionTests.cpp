@@ -5,8 +5,8 @@
 // Every fader finds its caption and its abbreviation by the keys its parameter's row names, never by
 // its place in the panel, and every key a row names has its texts.
 
-using editortest::EditorTest;
 using birdsEngine::ParameterTable;
+using editortest::EditorTest;
 
 TEST (ParameterCaptions, everyRowsCaptionKeyHasATextInEveryLanguage)
 {

@@ -19,10 +19,12 @@ struct HostRow
 };
 
 constexpr HostRow landedRows[] {
-    { "gain", 0.0f, 1.0f, 0.8f, 1 },       { "tone", 0.0f, 1.0f, 1.0f, 1 },     { "drive", 0.0f, 1.0f, 0.0f, 1 },
-    { "echo", 0.0f, 1.0f, 0.0f, 1 },       { "space", 0.0f, 1.0f, 0.0f, 1 },    { "vowel", 0.0f, 1.0f, 0.45f, 2 },
-    { "voice", 0.0f, 1.0f, 0.5f, 2 },      { "glide", 0.0f, 2.0f, 0.0f, 2 },    { "vibrato", 0.0f, 1.0f, 0.0f, 2 },
-    { "time", 0.02f, 1.5f, 0.233f, 2 },    { "feedback", 0.0f, 0.85f, 0.36f, 2 }, { "attack", 0.002f, 1.0f, 0.002f, 2 },
+    { "gain", 0.0f, 1.0f, 0.8f, 1 },        { "tone", 0.0f, 1.0f, 1.0f, 1 },
+    { "drive", 0.0f, 1.0f, 0.0f, 1 },       { "echo", 0.0f, 1.0f, 0.0f, 1 },
+    { "space", 0.0f, 1.0f, 0.0f, 1 },       { "vowel", 0.0f, 1.0f, 0.45f, 2 },
+    { "voice", 0.0f, 1.0f, 0.5f, 2 },       { "glide", 0.0f, 2.0f, 0.0f, 2 },
+    { "vibrato", 0.0f, 1.0f, 0.0f, 2 },     { "time", 0.02f, 1.5f, 0.233f, 2 },
+    { "feedback", 0.0f, 0.85f, 0.36f, 2 },  { "attack", 0.002f, 1.0f, 0.002f, 2 },
     { "release", 0.005f, 3.0f, 0.045f, 2 },
 };
 } // namespace
@@ -44,8 +46,8 @@ TEST (ParameterTable, theRowsKeepTheOrderIdsRangesDefaultsAndVersionHintsThatSav
 
 TEST (ParameterTable, thePanelStandsInFourSectionsInItsLandedOrder)
 {
-    const char* const panel[] { "tone", "vowel", "voice", "glide", "vibrato", "attack", "release",
-                                "drive", "echo", "time", "feedback", "space", "gain" };
+    const char* const panel[] { "tone",  "vowel", "voice", "glide",    "vibrato", "attack", "release",
+                                "drive", "echo",  "time",  "feedback", "space",   "gain" };
     ASSERT_EQ (std::size (panel), (size_t) ParameterTable::parameterCount);
     for (int position = 0; position < ParameterTable::parameterCount; ++position)
     {
@@ -58,8 +60,9 @@ TEST (ParameterTable, thePanelStandsInFourSectionsInItsLandedOrder)
 
 TEST (ParameterTable, theFixedControllerMapReachesTheFiveLandedControlsAndNothingElse)
 {
-    const std::pair<int, const char*> fixed[] { { 1, "vibrato" }, { 5, "glide" }, { 7, "gain" }, { 12, "echo" },
-                                                { 13, "voice" } };
+    const std::pair<int, const char*> fixed[] {
+        { 1, "vibrato" }, { 5, "glide" }, { 7, "gain" }, { 12, "echo" }, { 13, "voice" }
+    };
     for (int number = 0; number < 128; ++number)
     {
         const char* expected = nullptr;

@@ -10,8 +10,8 @@ namespace
 struct HostText : testing::Test
 {
     juce::TemporaryFile languageFile { ".txt" };
-    BirdsProcessor processor { languageFile.getFile(),
-                               testbanks::make ({ testbanks::entry ("pica-pica", testbanks::sine (480, 440.0, 48000.0)) }) };
+    BirdsProcessor processor { languageFile.getFile(), testbanks::make ({ testbanks::entry (
+                                                           "pica-pica", testbanks::sine (480, 440.0, 48000.0)) }) };
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.getValueTreeState().getParameter (id); }
 };

@@ -40,7 +40,7 @@ public:
     void learn (int row) noexcept; // the next learnable controller goes to `row`
     void cancelLearning() noexcept { waitingRow.store (none); }
     int learningRow() const noexcept { return waitingRow.load(); }
-    void forget (int row) noexcept;                // the row's learned controller goes back to the fixed map
+    void forget (int row) noexcept;                 // the row's learned controller goes back to the fixed map
     int learnedController (int row) const noexcept; // the row's learned controller, or none
     void assign (int number, int row) noexcept;     // learns `number` for `row` (nothing unless learnable)
     void forgetAll() noexcept;
