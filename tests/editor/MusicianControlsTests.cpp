@@ -7,9 +7,9 @@
 // is grabbed rather than clicked to, typed values, a context menu that never changes a value, and
 // MIDI learn.
 
+using birdsEngine::ParameterTable;
 using editortest::EditorTest;
 using editortest::HostLog;
-using birdsEngine::ParameterTable;
 
 namespace
 {
@@ -97,19 +97,19 @@ TEST_P (TimeFaderTravel, givesShortTimesRealTravelWhileTheHostsValueStaysLinear)
 
     fader.setValue (fader.proportionOfLengthToValue (c.position), juce::sendNotificationSync);
     const auto& definition = ParameterTable::definitions[(size_t) rowOf (c.id)];
-    EXPECT_NEAR (parameter (c.id).getValue(), (c.value - definition.minimum) / (definition.maximum - definition.minimum),
-                 1.0e-5)
+    EXPECT_NEAR (parameter (c.id).getValue(),
+                 (c.value - definition.minimum) / (definition.maximum - definition.minimum), 1.0e-5)
         << "the host's normalised value is the plain value's, linearly";
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Positions, TimeFaderTravel,
-    testing::Values (TravelCase { "attack", 0.25, 0.041283 }, TravelCase { "attack", 0.5, 0.2 },
-                     TravelCase { "attack", 0.75, 0.512013 }, TravelCase { "release", 0.25, 0.017696 },
-                     TravelCase { "release", 0.5, 0.2 }, TravelCase { "release", 0.75, 0.968856 },
-                     TravelCase { "glide", 0.25, 0.02 }, TravelCase { "glide", 0.5, 0.2 },
-                     TravelCase { "glide", 1.0, 2.0 }, TravelCase { "time", 0.25, 0.041892 },
-                     TravelCase { "time", 0.5, 0.2 }, TravelCase { "time", 1.0, 1.5 }));
+INSTANTIATE_TEST_SUITE_P (Positions, TimeFaderTravel,
+                          testing::Values (TravelCase { "attack", 0.25, 0.041283 }, TravelCase { "attack", 0.5, 0.2 },
+                                           TravelCase { "attack", 0.75, 0.512013 },
+                                           TravelCase { "release", 0.25, 0.017696 }, TravelCase { "release", 0.5, 0.2 },
+                                           TravelCase { "release", 0.75, 0.968856 }, TravelCase { "glide", 0.25, 0.02 },
+                                           TravelCase { "glide", 0.5, 0.2 }, TravelCase { "glide", 1.0, 2.0 },
+                                           TravelCase { "time", 0.25, 0.041892 }, TravelCase { "time", 0.5, 0.2 },
+                                           TravelCase { "time", 1.0, 1.5 }));
 
 TEST_F (EditorTest, theOtherFadersKeepAStraightTravel)
 {
@@ -228,9 +228,9 @@ TEST_F (EditorTest, aRightClickOnThePadChangesNoParameterAndPlaysNothing)
     auto& pad = part ("xy");
     const juce::ModifierKeys mods (juce::ModifierKeys::rightButtonModifier);
     const auto now = juce::Time::getCurrentTime();
-    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), pad.getLocalBounds().getCentre().toFloat(),
-                                  mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &pad, &pad, now,
-                                  pad.getLocalBounds().getCentre().toFloat(), now, 1, false);
+    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(),
+                                  pad.getLocalBounds().getCentre().toFloat(), mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &pad,
+                                  &pad, now, pad.getLocalBounds().getCentre().toFloat(), now, 1, false);
     pad.mouseDown (press);
     pad.mouseDrag (press.withNewPosition (juce::Point<float> (5.0f, 5.0f)));
     pad.mouseUp (press);
@@ -284,9 +284,9 @@ TEST_F (EditorTest, theMenuOffersTypingResetAndLearningAndForgettingOnceAControl
     EXPECT_EQ (itemTexts (e.controlMenu (glide, true)),
                juce::String::fromUTF8 ("Type a value… | Reset to default | Learn MIDI controller"));
     const_cast<BirdsEngine&> (processor->getEngine()).getControllerMap().assign (20, glide);
-    EXPECT_EQ (itemTexts (e.controlMenu (glide, true)),
-               juce::String::fromUTF8 (
-                   "Type a value… | Reset to default | Learn MIDI controller | Forget controller CC 20"));
+    EXPECT_EQ (
+        itemTexts (e.controlMenu (glide, true)),
+        juce::String::fromUTF8 ("Type a value… | Reset to default | Learn MIDI controller | Forget controller CC 20"));
     EXPECT_EQ (itemTexts (e.controlMenu (glide, false)),
                "Reset to default | Learn MIDI controller | Forget controller CC 20")
         << "the pad's menu types nothing";
@@ -435,5 +435,6 @@ TEST_F (EditorTest, theListenButtonShowsAClearOutlineWhenItHasTheFocus)
     ASSERT_TRUE (button.hasKeyboardFocus (false));
     const auto focused = controltests::render (button);
     EXPECT_EQ (edgePixels (unfocused, palette::deep), 0);
-    EXPECT_GE (edgePixels (focused, palette::deep), button.getWidth() - 24) << "an outline all round, not a darker fill";
+    EXPECT_GE (edgePixels (focused, palette::deep), button.getWidth() - 24)
+        << "an outline all round, not a darker fill";
 }
