@@ -173,17 +173,29 @@ const juce::Point<int> gainMiddle { faderCentreX (12, 3), faderTop + faderHeight
 const juce::Point<int> releaseCaption { faderCentreX (6, 1), faderTop + 12 };
 } // namespace
 
+// Every value a hosted parameter is set to.
+struct ValueLog final : juce::AudioProcessorParameter::Listener
+{
+    std::vector<float> values;
+    void parameterValueChanged (int, float value) override { values.push_back (value); }
+    void parameterGestureChanged (int, bool) override {}
+};
+
 TEST_F (HostedControls, aRightClickOnAFaderOpensItsMenuAndChangesNoParameter)
 {
     const auto before = values();
+    auto& glide = parameter (juce::String::fromUTF8 ("Portamento"));
+    ValueLog glideLog;
+    glide.addListener (&glideLog);
     press (glideMiddle, 3);
     input.moveTo (windowOrigin + glideMiddle.translated (0, -20));
     input.button (3, false);
     input.tap (XK_Escape); // closes the menu
     // The right-click gave Glide the keys: End moves it to the top. Once that arrived, so had the click.
     input.tap (XK_End);
-    auto& glide = parameter (juce::String::fromUTF8 ("Portamento"));
     ASSERT_TRUE (pumpUntil ([&] { return glide.getValue() == 1.0f; })) << "Glide never took the keys";
+    glide.removeListener (&glideLog);
+    EXPECT_EQ (glideLog.values, std::vector<float> { 1.0f }) << "Glide moved only for the End key";
     const auto after = values();
     for (int i = 0; i < before.size(); ++i)
     {
