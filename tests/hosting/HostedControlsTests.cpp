@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -67,8 +67,7 @@ struct XInput
 };
 
 // Runs the message loop until `done` holds, for at most five seconds; true when it held.
-template <typename Condition>
-bool pumpUntil (Condition done)
+template <typename Condition> bool pumpUntil (Condition done)
 {
     for (int i = 0; i < 500 && ! done(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
