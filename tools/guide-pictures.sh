@@ -19,3 +19,26 @@ rm -f "$out"/*.png
 # The guide shows the English window with its parts numbered; the plain picture is not used.
 rm "$out/en-$size.png"
 "$shots" --out "$out" --languages ar,ja --sizes "$size" --scale 1
+
+# The Release fader's context menu and typed-value field. Menus place themselves on a screen, so
+# without a display the tool runs on a private X server, started on a free display it picks itself.
+controls=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$controls"
+}
+trap cleanup EXIT
+display=${DISPLAY:-}
+if [ -z "$display" ]; then
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$controls/display" 2>/dev/null &
+    xvfb_pid=$!
+    until [ -s "$controls/display" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || { echo "guide-pictures: Xvfb did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+    display=:$(cat "$controls/display")
+fi
+DISPLAY=$display "$shots" --out "$controls" --languages en --sizes "$size" --scale 1 --species ramphastos-toco \
+    --controls
+cp "$controls/controls-menu-en-$size.png" "$controls/controls-entry-en-$size.png" "$out/"

@@ -10,7 +10,7 @@
 namespace
 {
 constexpr int faderWidth = 65, faderHeight = 133;
-constexpr int faderCount = 13;
+constexpr int faderCount = birdsEngine::ParameterTable::parameterCount;
 constexpr double tickMs = 1000.0 / 30.0;
 
 // Sees every repaint a fader asks for (a component hands each one to its cached image first).

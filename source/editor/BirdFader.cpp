@@ -47,6 +47,12 @@ constexpr double untouchedMs = -1000.0; // further back than the fade reaches
 
 // Keyboard
 constexpr double smallStep = 0.01, largeStep = 0.1;
+// The menu key, as the framework codes X11's Menu keysym (like its own arrow and function keys).
+constexpr int menuKey = 0x67 | 0x10000000;
+
+// Mouse
+constexpr float thumbReach = 8.0f;          // a click this close to the value's height grabs the bird
+constexpr double wheelTravelPerUnit = 0.15; // the framework's wheel step along the travel
 
 double now()
 {
@@ -254,9 +260,86 @@ void BirdFader::mouseExit (const juce::MouseEvent& e)
     repaint();
 }
 
+bool BirdFader::isOnThumb (float y) const
+{
+    return std::abs (y - (float) getPositionOfValue (getValue())) <= thumbReach;
+}
+
+void BirdFader::mouseDown (const juce::MouseEvent& e)
+{
+    grabKeyboardFocus();
+    if (e.mods.isPopupMenu())
+    {
+        if (onMenuRequest)
+            onMenuRequest();
+        return;
+    }
+    if (! isEnabled() || ! (e.mods.isShiftDown() || isOnThumb (e.position.y)))
+    {
+        Slider::mouseDown (e);
+        return;
+    }
+    relative = { e.position.y, valueToProportionOfLength (getValue()), e.mods.isShiftDown() };
+    relativeGesture = std::make_unique<ScopedDragNotification> (*this);
+}
+
+void BirdFader::mouseDrag (const juce::MouseEvent& e)
+{
+    if (relativeGesture == nullptr)
+    {
+        if (! e.mods.isPopupMenu())
+            Slider::mouseDrag (e);
+        return;
+    }
+    // Shift pressed or let go mid-drag: carry on from where the value is, at the new speed.
+    if (e.mods.isShiftDown() != relative.fine)
+        relative = { e.position.y, valueToProportionOfLength (getValue()), e.mods.isShiftDown() };
+    const double travel = juce::jmax (1.0,
+                                      (double) (getPositionOfValue (getMinimum()) - getPositionOfValue (getMaximum())));
+    const double speed = relative.fine ? fineRatio : 1.0;
+    const double proportion = relative.anchorProportion + (relative.anchorY - e.position.y) / travel * speed;
+    setValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)), juce::sendNotificationSync);
+}
+
+void BirdFader::mouseUp (const juce::MouseEvent& e)
+{
+    if (relativeGesture != nullptr)
+        relativeGesture.reset();
+    else if (! e.mods.isPopupMenu())
+        Slider::mouseUp (e);
+}
+
+void BirdFader::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! e.mods.isShiftDown() || ! isEnabled())
+    {
+        Slider::mouseWheelMove (e, wheel);
+        return;
+    }
+    // Some systems turn a wheel held with Shift into a sideways one.
+    const float amount = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
+    const double step = amount * (wheel.isReversed ? -1.0 : 1.0) * wheelTravelPerUnit * fineRatio;
+    if (step == 0.0)
+        return;
+    ScopedDragNotification gesture (*this);
+    const double proportion = valueToProportionOfLength (getValue()) + step;
+    setValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)), juce::sendNotificationSync);
+}
+
 bool BirdFader::keyPressed (const juce::KeyPress& key)
 {
     auto code = key.getKeyCode();
+    if (code == menuKey || (code == juce::KeyPress::F10Key && key.getModifiers().isShiftDown()))
+    {
+        if (onMenuRequest)
+            onMenuRequest();
+        return true;
+    }
+    if (code == juce::KeyPress::returnKey && onValueEntryRequest)
+    {
+        onValueEntryRequest();
+        return true;
+    }
     auto step = key.getModifiers().isShiftDown() ? largeStep : smallStep;
     auto position = valueToProportionOfLength (getValue());
     double target;

@@ -4,9 +4,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+#include <memory>
+
 // A vertical fader that draws itself: a dark panel, a caption fitted to any language, the value,
 // a ticked track and a small bird perched at the value's height whose wing flutters while the
 // fader is touched. Values go through the juce::Slider base and its parameter attachment only.
+//
+// The mouse: a click on the track jumps there; a click on the bird, or any click with Shift held,
+// grabs the value where it is and drags from there (with Shift at a tenth of the speed, also on the
+// wheel); a right-click asks for the context menu and never moves the value. The keys: arrows step
+// along the travel, Home and End go to the ends, Enter asks for the typed-value field, the menu key
+// or Shift+F10 for the context menu.
 //
 // Threads: message thread only.
 class BirdFader : public juce::Slider
@@ -23,6 +32,16 @@ public:
     void flutter();
     void advance (double nowMs);
 
+    // What the fader asks of its window: the context menu, the typed-value field.
+    std::function<void()> onMenuRequest;
+    std::function<void()> onValueEntryRequest;
+
+    static constexpr double fineRatio = 0.1; // Shift drags and Shift wheel steps move at this fraction
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -38,6 +57,8 @@ public:
     bool captionIsFitted() const noexcept { return captionFits; }
     float getFlutterAmount() const noexcept { return flutterAmount; }
     bool isDragging() const noexcept { return dragging; }
+    // Whether a click at `y` lands on the bird, which grabs the value instead of jumping.
+    bool isOnThumb (float y) const;
 
 private:
     void lookAndFeelChanged() override;
@@ -60,6 +81,16 @@ private:
     float flutterAmount = 0.0f;
     bool dragging = false;
     bool hovered = false;
+
+    // A drag that moves from where the value was (on the bird, or with Shift).
+    struct RelativeDrag
+    {
+        float anchorY = 0.0f;
+        double anchorProportion = 0.0;
+        bool fine = false;
+    };
+    std::unique_ptr<ScopedDragNotification> relativeGesture;
+    RelativeDrag relative;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BirdFader)
 };

@@ -9,23 +9,22 @@
 // Construction of the window: its parts in their order, their identifiers, focus order and
 // colours, and the attachments that bind the selectors and faders to the parameters.
 
-const std::array<BirdsEditor::Control, BirdsEditor::faderCount> BirdsEditor::controls { {
-    { "tone", false },
-    { "vowel", false },
-    { "voice", false },
-    { "glide", true },
-    { "vibrato", false },
-    { "attack", true },
-    { "release", true },
-    { "drive", false },
-    { "echo", false },
-    { "time", true },
-    { "feedback", false },
-    { "space", false },
-    { "gain", false },
-} };
+namespace
+{
+std::array<BirdsEditor::Control, BirdsEditor::faderCount> panelControls()
+{
+    std::array<BirdsEditor::Control, BirdsEditor::faderCount> controls {};
+    for (int position = 0; position < BirdsEditor::faderCount; ++position)
+    {
+        const int row = birdsEngine::ParameterTable::rowAtFader (position);
+        const auto& definition = birdsEngine::ParameterTable::definitions[(size_t) row];
+        controls[(size_t) position] = { row, definition.id, &definition };
+    }
+    return controls;
+}
+} // namespace
 
-const std::array<int, 4> BirdsEditor::sectionEnds { 5, 7, 12, 13 };
+const std::array<BirdsEditor::Control, BirdsEditor::faderCount> BirdsEditor::controls = panelControls();
 
 namespace
 {
@@ -103,15 +102,20 @@ BirdsEditor::BirdsEditor (BirdsProcessor& owner, bool (*isKeyDown) (int))
     addAndMakeVisible (previewButton);
 
     setUpKeyboard();
+    setUpControlMenus();
 
     if (speciesAttachment != nullptr)
         speciesAttachment->sendInitialUpdate();
     applyLanguage (processor.languageSelection());
     scene.setActivity (processor.activity.load(), (unsigned long) processor.notesStarted.load());
 
+    // The size it had when the project or the app was saved, else the default (read first: setting
+    // the limits resizes the window, which records its size).
+    const auto [width, height] = processor.editorSize();
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
-    setSize (defaultWidth, defaultHeight);
+    setSize (width > 0 ? juce::jlimit (minimumWidth, maximumWidth, width) : defaultWidth,
+             height > 0 ? juce::jlimit (minimumHeight, maximumHeight, height) : defaultHeight);
     showingChanged();
 }
 
@@ -204,23 +208,30 @@ void BirdsEditor::setUpSelectors()
 
 void BirdsEditor::setUpFaders()
 {
-    size_t section = 0;
     for (size_t i = 0; i < faders.size(); ++i)
     {
-        while (section + 1 < sectionEnds.size() && (int) i >= sectionEnds[section])
-            ++section;
         const auto& control = controls[i];
         auto& fader = faders[i];
-        fader.configure (control.id, palette::sectionColours[section]);
+        fader.configure (control.id, palette::sectionColours[(size_t) control.definition->section]);
         fader.setExplicitFocusOrder (firstFaderFocus + (int) i);
         addAndMakeVisible (fader);
 
         // The attachment installs the parameter's own text conversion; ours replaces it after.
         attachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
             processor.getValueTreeState(), control.id, fader);
-        const bool isTime = control.isTime;
+        const bool isTime = control.isTime();
         fader.textFromValueFunction = [isTime] (double value) { return formatValue (value, isTime); };
         fader.valueFromTextFunction = [isTime] (const juce::String& text) { return parseValue (text, isTime); };
+        // Only the fader's travel is tapered; the host's parameter stays linear.
+        const auto& definition = *control.definition;
+        if (definition.travelCentre != ParameterTable::linearTravel)
+        {
+            juce::NormalisableRange<double> travel (definition.minimum, definition.maximum);
+            travel.setSkewForCentre (definition.travelCentre);
+            fader.setNormalisableRange (travel);
+        }
+        fader.onMenuRequest = [this, i] { showControlMenu ((int) i); };
+        fader.onValueEntryRequest = [this, i] { openValueEntry ((int) i); };
         fader.updateText();
         fader.settle();
     }

@@ -6,6 +6,7 @@
 #include "editor/Palette.h"
 #include "editor/ProductTitle.h"
 #include "editor/ScenePad.h"
+#include "engine/ParameterTable.h"
 #include "scene/BirdScene.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,15 +31,19 @@ public:
     using MidiKeys = BirdsMidiKeys;
     using ScenePad = BirdsScenePad;
 
-    // One fader of the panel: its parameter (also its text key) and whether it shows a time.
+    using ParameterTable = birdsEngine::ParameterTable;
+
+    // One fader of the panel, in panel order: its parameter's row in the table, and the row.
     struct Control
     {
+        int row;
         const char* id;
-        bool isTime;
+        const ParameterTable::Definition* definition;
+        bool isTime() const noexcept { return definition->unit == ParameterTable::Unit::time; }
     };
-    static constexpr int faderCount = 13;
+    static constexpr int faderCount = ParameterTable::parameterCount;
     static const std::array<Control, faderCount> controls;
-    static const std::array<int, 4> sectionEnds;
+    static constexpr std::array<int, ParameterTable::sectionCount> sectionEnds = ParameterTable::sectionEnds();
 
     // The window's size: what it opens at, and what the host may resize it between.
     static constexpr int defaultWidth = 936, defaultHeight = 620;
@@ -56,6 +61,16 @@ public:
 
     void applyLanguage (int index);
     void refreshSpecies();
+
+    // The context menu of a parameter's row: the host's own items for it where the host offers them,
+    // then ours ("Type a value…" where `withTyping`, "Reset to default", "Learn MIDI controller" and,
+    // when one is learned, "Forget controller CC n").
+    juce::PopupMenu controlMenu (int row, bool withTyping);
+    void showControlMenu (int position);
+    // The typed-value field over fader `position`: Enter sets the value as one gesture, Escape or
+    // leaving the field changes nothing, text that is no value is ignored, a number out of range is
+    // held to it.
+    void openValueEntry (int position);
 
     // The text a fader shows for a value, and the value typed text stands for.
     static juce::String formatValue (double value, bool isTime);
@@ -81,8 +96,20 @@ private:
     void previewStateChanged();
     void showingChanged();
 
-    // The abbreviated caption of fader `position` in a language, empty where it has none.
-    static juce::String shortCaption (const juce::String& route, size_t position);
+    // Context menus, typed values and MIDI controllers (ControlMenu.cpp).
+    void setUpControlMenus();
+    void showPadMenu();
+    void showMenu (juce::PopupMenu menu, juce::Component& target);
+    void commitValueEntry();
+    void closeValueEntry();
+    void resetToDefault (int row);
+    void toggleLearning (int row);
+    void showHeldControllers();
+
+    // The abbreviated caption a short-caption key has in a language, empty where it has none.
+    static juce::String shortCaption (const juce::String& route, const juce::String& key);
+    // Every short-caption key that has an abbreviation in some language.
+    static juce::StringArray shortCaptionKeys();
 
     // Painting pieces.
     void paintBackground (juce::Graphics&);
@@ -106,14 +133,18 @@ private:
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, faderCount> attachments;
     std::unique_ptr<juce::ParameterAttachment> speciesAttachment;
     int shownLanguage = -1;
-    std::array<juce::String, 4> sectionTitles;
+    std::array<juce::String, ParameterTable::sectionCount> sectionTitles;
     juce::TooltipWindow tooltips;
     juce::StringArray speciesNames;
     int shownSpecies = -2;
     bool previewHeld = false;
     juce::Rectangle<int> faderPanel;
-    std::array<juce::Rectangle<int>, 4> sectionAreas;
+    std::array<juce::Rectangle<int>, ParameterTable::sectionCount> sectionAreas;
     bool compact = false; // the layout in effect is the compact one
+    juce::TextEditor valueEntry;
+    int entryPosition = -1;                      // the fader the typed-value field is open over, or -1
+    std::array<bool, faderCount> showingHeld {}; // the fader shows a controller's value, not its parameter's
+    int learningRow = -1;                        // the row that was waiting for a controller at the last tick
 
     std::array<int, 2> logoPixels {}; // the size the logos' images were picked for
 

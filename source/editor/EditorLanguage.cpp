@@ -9,24 +9,51 @@
 
 namespace
 {
-// Short fader captions, by position in the fader table, for the languages that have them; a
+// Short fader captions, by their key in the parameter table, for the languages that have them; a
 // fader shows one only when its full caption does not fit.
-const std::array<const char*, BirdsEditor::faderCount> compactSpanish {
-    "", "", "", "Desliz.", "", "", "Suelta", "Satur.", "", "Tiempo", "Retorno", "Reverb", "Nivel",
-};
-const std::array<const char*, BirdsEditor::faderCount> compactEnglish {
-    "", "", "Voice", "Glide", "", "Atk.", "Rel.", "Drive", "", "Time", "Feedbk.", "Reverb", "Gain",
+struct ShortCaption
+{
+    const char* key;
+    const char* spanish;
+    const char* english;
 };
 
-const std::array<const char*, 4> sectionKeys { "sectionVoice", "sectionEnvelope", "sectionEffects", "sectionOutput" };
+const ShortCaption shortCaptions[] {
+    { "voiceShort", "", "Voice" },
+    { "glideShort", "Desliz.", "Glide" },
+    { "attackShort", "", "Atk." },
+    { "releaseShort", "Suelta", "Rel." },
+    { "driveShort", "Satur.", "Drive" },
+    { "timeShort", "Tiempo", "Time" },
+    { "feedbackShort", "Retorno", "Feedbk." },
+    { "spaceShort", "Reverb", "Reverb" },
+    { "gainShort", "Nivel", "Gain" },
+};
+
+const std::array<const char*, birdsEngine::ParameterTable::sectionCount> sectionKeys {
+    "sectionVoice", "sectionEnvelope", "sectionEffects", "sectionOutput"
+};
 
 } // namespace
 
-juce::String BirdsEditor::shortCaption (const juce::String& route, size_t position)
+juce::String BirdsEditor::shortCaption (const juce::String& route, const juce::String& key)
 {
     // Exact routes only: a regional variant added later gets no borrowed abbreviations.
-    const auto* table = route == "es" || route == "es-ES" ? &compactSpanish : route == "en" ? &compactEnglish : nullptr;
-    return table != nullptr && position < table->size() ? juce::String ((*table)[position]) : juce::String();
+    const bool spanish = route == "es" || route == "es-ES";
+    if (! spanish && route != "en")
+        return {};
+    for (const auto& entry : shortCaptions)
+        if (key == entry.key)
+            return juce::String::fromUTF8 (spanish ? entry.spanish : entry.english);
+    return {};
+}
+
+juce::StringArray BirdsEditor::shortCaptionKeys()
+{
+    juce::StringArray keys;
+    for (const auto& entry : shortCaptions)
+        keys.add (entry.key);
+    return keys;
 }
 
 void BirdsEditor::applyLanguage (int index)
@@ -80,7 +107,8 @@ void BirdsEditor::applyLanguage (int index)
 
     const auto help = text ("faderHelp");
     for (size_t k = 0; k < faders.size(); ++k)
-        faders[k].setCopy (text (controls[k].id), help, language.rightToLeft, shortCaption (language.route, k));
+        faders[k].setCopy (text (controls[k].definition->captionKey), help, language.rightToLeft,
+                           shortCaption (language.route, controls[k].definition->shortCaptionKey));
     pad.setCopy (index);
 
     previewButton.setButtonText (text ("preview"));

@@ -1,6 +1,7 @@
 #include "editor/EditorLayout.h"
 
 #include "editor/BirdsEditor.h"
+#include "processor/BirdsProcessor.h"
 
 namespace
 {
@@ -168,6 +169,8 @@ EditorLayout layoutEditor (int width, int height, bool rightToLeft,
 
 void BirdsEditor::resized()
 {
+    if (! getLocalBounds().isEmpty())                      // laid out before it has a size while it is being built
+        processor.setEditorSize (getWidth(), getHeight()); // remembered in the saved state
     const auto layout = layoutEditor (getWidth(), getHeight(), look.rightToLeft, sectionEnds);
     for (size_t i = 0; i < logos.size(); ++i)
         logos[i].setBounds (layout.logos[i]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterTable.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -10,8 +12,8 @@
 // more than is left and nothing is given a negative size or made to overlap its neighbours.
 struct EditorLayout
 {
-    static constexpr int faderCount = 13;
-    static constexpr int sectionCount = 4;
+    static constexpr int faderCount = birdsEngine::ParameterTable::parameterCount;
+    static constexpr int sectionCount = birdsEngine::ParameterTable::sectionCount;
 
     bool compact = false; // narrower than 760: tighter margins, smaller header and logos
 

@@ -59,6 +59,18 @@ void BirdsEditorLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangl
                                  shortcutKeyText, icon, textColour);
 }
 
+void BirdsEditorLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& background,
+                                            bool highlighted, bool down)
+{
+    TextLook::drawButtonBackground (g, button, background, highlighted, down);
+    if (! button.hasKeyboardFocus (false))
+        return;
+    constexpr float focusCorner = 4.0f, focusLine = 2.0f;
+    // Dark on the button's light fill, as the fader's light outline is on its dark panel.
+    g.setColour (palette::deep);
+    g.drawRoundedRectangle (button.getLocalBounds().toFloat().reduced (focusLine * 1.5f), focusCorner, focusLine);
+}
+
 juce::Font BirdsEditorLook::getPopupMenuFont()
 {
     return birdsText::fontFromStyle (birdsText::sans (menuTextHeight, false));

@@ -21,10 +21,15 @@ struct BirdsEditorProbe
 
     static juce::String shortCaption (const juce::String& route, size_t position)
     {
-        return BirdsEditor::shortCaption (route, position);
+        return BirdsEditor::shortCaption (route, BirdsEditor::controls[position].definition->shortCaptionKey);
     }
 
     static void tick (BirdsEditor& e) { e.timerCallback(); }
+    static juce::String shortCaptionOfKey (const juce::String& route, const juce::String& key)
+    {
+        return BirdsEditor::shortCaption (route, key);
+    }
+    static juce::StringArray shortCaptionKeys() { return BirdsEditor::shortCaptionKeys(); }
     static bool timerRunning (const BirdsEditor& e) noexcept { return e.isTimerRunning(); }
     static int timerInterval (const BirdsEditor& e) noexcept { return e.getTimerInterval(); }
 };

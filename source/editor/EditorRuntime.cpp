@@ -114,6 +114,7 @@ void BirdsEditor::timerCallback()
     const double now = juce::Time::getMillisecondCounterHiRes();
     for (auto& fader : faders)
         fader.advance (now);
+    showHeldControllers();
 }
 
 void BirdsEditor::showingChanged()

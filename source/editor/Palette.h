@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ParameterTable.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -19,7 +21,8 @@ inline const juce::Colour lavender { 0xffc4b0d0 };   // Effects section
 inline const juce::Colour gold { 0xffeac575 };       // Output section
 
 // The four fader sections' colours, in section order.
-inline const std::array<juce::Colour, 4> sectionColours { accent, silverBlue, lavender, gold };
+inline const std::array<juce::Colour, birdsEngine::ParameterTable::sectionCount> sectionColours { accent, silverBlue,
+                                                                                                  lavender, gold };
 } // namespace palette
 
 // Joins two texts into one: space, middle dot, space.

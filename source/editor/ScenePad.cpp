@@ -168,6 +168,13 @@ void BirdsScenePad::sendTone()
 
 void BirdsScenePad::mouseDown (const juce::MouseEvent& e)
 {
+    if (e.mods.isPopupMenu())
+    {
+        grabKeyboardFocus();
+        if (onMenuRequest)
+            onMenuRequest();
+        return;
+    }
     if (! e.mods.isLeftButtonDown())
         return;
     release(); // a note held by Space ends before the mouse takes over
@@ -198,6 +205,11 @@ bool BirdsScenePad::keyPressed (const juce::KeyPress& key)
 {
     const auto code = key.getKeyCode();
     const auto mods = key.getModifiers();
+    if (code == juce::KeyPress::F10Key && mods.isShiftDown() && onMenuRequest)
+    {
+        onMenuRequest();
+        return true;
+    }
     if (code == juce::KeyPress::spaceKey && ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown()))
     {
         if (! active)

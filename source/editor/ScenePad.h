@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class BirdsProcessor;
 
 // The XY pad: across, the note (36 to 84); up, the "tone" parameter. Pressing plays the note
@@ -25,6 +27,9 @@ public:
     void release();
     void playAt (juce::Point<float> p);
     void updatePitch();
+
+    // A right-click (or Shift+F10, or the menu key) asks for the pad's context menu and never plays.
+    std::function<void()> onMenuRequest;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

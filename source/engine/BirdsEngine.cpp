@@ -18,7 +18,11 @@ std::shared_ptr<const BirdBank> orEmpty (std::shared_ptr<const BirdBank> bank)
 }
 } // namespace
 
-BirdsEngine::BirdsEngine (std::shared_ptr<const BirdBank> bank) : voices (orEmpty (std::move (bank))) {}
+BirdsEngine::BirdsEngine (std::shared_ptr<const BirdBank> bank) : voices (orEmpty (std::move (bank)))
+{
+    for (auto& held : heldControllers)
+        held.store (-1.0f);
+}
 
 void BirdsEngine::prepare (double sampleRate, const ParameterValues& values)
 {
@@ -90,6 +94,8 @@ void BirdsEngine::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& m
 
     lastActivity = voices.activity();
     publishTail();
+    for (int row = 0; row < parameterCount; ++row)
+        heldControllers[(size_t) row].store (controls.controller (row), std::memory_order_relaxed);
     midi.clear();
     queue.finish (editorEvents);
 }

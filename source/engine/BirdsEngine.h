@@ -8,6 +8,7 @@
 #include "engine/notes/NoteRouter.h"
 #include "engine/voices/VoicePool.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -17,8 +18,9 @@
 //
 // Threads: everything here belongs to the audio thread (or to whoever prepares and resets while it
 // is stopped), except getEditorQueue().push, which the message thread calls at any time,
-// getNoteRouter().hostHolds, which it may read at any time, and tailSeconds, which a host asks from
-// any thread at any time: it reads only the atomics the audio thread publishes after each block.
+// getNoteRouter().hostHolds, getControllerMap() (learning, forgetting, reading the assignments) and
+// heldController, which it may use at any time, and tailSeconds, which a host asks from any thread at
+// any time: it reads only the atomics the audio thread publishes after each block.
 class BirdsEngine : public birdsEngine::ParameterTable
 {
 public:
@@ -69,6 +71,14 @@ public:
     const birdsEngine::VoicePool& getVoices() const noexcept { return voices; }
     const birdsEngine::NoteRouter& getNoteRouter() const noexcept { return router; }
     const birdsEngine::Controls& getControls() const noexcept { return controls; }
+    birdsEngine::ControllerMap& getControllerMap() noexcept { return controllers; }
+    const birdsEngine::ControllerMap& getControllerMap() const noexcept { return controllers; }
+    // After each block: the value a MIDI controller holds a row at, or negative while the row plays
+    // its parameter, for the editor to show what plays.
+    float heldController (int row) const noexcept
+    {
+        return heldControllers[(size_t) row].load (std::memory_order_relaxed);
+    }
     const birdsEngine::OutputChain& getChain() const noexcept { return chain; }
 
 private:
@@ -80,13 +90,15 @@ private:
 
     birdsEngine::Controls controls;
     birdsEngine::VoicePool voices;
-    birdsEngine::NoteRouter router { voices, controls };
+    birdsEngine::ControllerMap controllers;
+    birdsEngine::NoteRouter router { voices, controls, controllers };
     birdsEngine::EditorQueue queue;
     birdsEngine::OutputChain chain;
     double rate = 44100.0;
     float lastActivity = 0.0f;
     std::atomic<double> releasingSeconds { 0.0 }; // the longest release still running
     std::atomic<float> echoController { -1.0f };  // the echo's controller value; negative when none
+    std::array<std::atomic<float>, parameterCount> heldControllers {};
 
     JUCE_DECLARE_NON_COPYABLE (BirdsEngine)
 };

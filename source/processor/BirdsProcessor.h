@@ -15,8 +15,8 @@
 // - Host threads, while processing is stopped: prepareToPlay and releaseResources; and at any time
 //   getStateInformation, setStateInformation and getTailLengthSeconds.
 // The two sides share only lock-free data: the note queue with its overflow flag, the per-note
-// masks of host-held notes, the atomics `activity`, `notesStarted` and the language index, and the
-// parameters' atomic values.
+// masks of host-held notes, the atomics `activity`, `notesStarted` and the language index, the
+// controller map's atomic cells and the controllers' held values, and the parameters' atomic values.
 
 #include "bank/BirdBank.h"
 #include "engine/BirdsEngine.h"
@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class BirdsProcessor : public juce::AudioProcessor,
                        private juce::MidiKeyboardState::Listener,
@@ -84,6 +85,21 @@ public:
     juce::String speciesScientific (int index) const;
     juce::String speciesCredit (int index) const;
 
+    // MIDI controllers learned over the fixed map (message thread): `learnController` makes the next
+    // learnable controller that arrives move `row`; the audio thread assigns it.
+    void learnController (int row) noexcept;
+    void cancelLearning() noexcept;
+    int learningRow() const noexcept; // the row waiting for a controller, or -1
+    void forgetController (int row);
+    int learnedController (int row) const noexcept; // -1 when none is learned
+    void controllersChanged();                      // tells the host the saved state changed
+    // The value a controller holds a row at after the last block, negative while none does.
+    float heldController (int row) const noexcept { return engine.heldController (row); }
+
+    // The editor's size as last set, kept in the saved state; 0 × 0 until an editor sets one.
+    std::pair<int, int> editorSize() const noexcept;
+    void setEditorSize (int width, int height) noexcept;
+
     // Editor side of the note path (message thread).
     void queueGui (const juce::MidiMessage& message);
     void previewNote (bool down);
@@ -109,6 +125,9 @@ private:
     void resetEditorSide();
     void publish() noexcept;
     static int resolveLanguage (const juce::File& languageFile);
+    // The saved state's elements beside the parameters (learned controllers, editor size).
+    void writePerformanceState (juce::XmlElement&) const;
+    void readPerformanceState (const juce::XmlElement&);
 
     std::shared_ptr<const BirdBank> bank;
     juce::AudioProcessorValueTreeState parameters;
@@ -116,6 +135,7 @@ private:
     juce::File languageFile;
     juce::String staleDescription;
     std::atomic<int> languageIndex { 0 };
+    std::atomic<int> editorWidth { 0 }, editorHeight { 0 };
     bool syncingKeyboard = false;                                         // message thread only
     std::array<std::atomic<float>*, parameterCount + 1> rawParameters {}; // species, then the rows
     BirdsEngine engine;

@@ -1,9 +1,13 @@
+#include "engine/ParameterText.h"
 #include "processor/BirdsProcessor.h"
 
-// The host's parameters: the species choice first, then the thirteen rows of the table.
+// The host's parameters: the species choice first, then the rows of the table, each with its unit and
+// the editor's value text (with the decimal comma of the hosts' Spanish names).
 
 namespace
 {
+constexpr juce::juce_wchar hostDecimalSeparator = ',';
+
 // The species choice. With a single entry (no bank) the framework's choice range is empty and its
 // normalised value would be 0/0; hosts must always see a number, so a lone choice reads as 0.
 class SpeciesChoice final : public juce::AudioParameterChoice
@@ -33,14 +37,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout BirdsProcessor::layout (cons
 
     juce::AudioProcessorValueTreeState::ParameterLayout result;
     result.add (std::make_unique<SpeciesChoice> (choices, defaultIndex));
-    for (size_t row = 0; row < definitions.size(); ++row)
+    for (const auto& definition : definitions)
     {
-        const auto& definition = definitions[row];
-        const int versionHint = row < (size_t) firstVersion2Row ? 1 : 2;
+        const auto unit = definition.unit;
+        const float minimum = definition.minimum, maximum = definition.maximum, fallback = definition.defaultValue;
+        const auto attributes = juce::AudioParameterFloatAttributes()
+                                    .withLabel (unit == Unit::time ? "s" : "%")
+                                    .withStringFromValueFunction ([unit] (float value, int) {
+                                        return birdsEngine::valueText (unit, value, hostDecimalSeparator);
+                                    })
+                                    .withValueFromStringFunction (
+                                        [unit, minimum, maximum, fallback] (const juce::String& text) {
+                                            const auto value = birdsEngine::valueFromText (unit, text);
+                                            return value ? juce::jlimit (minimum, maximum, (float) *value) : fallback;
+                                        });
         result.add (std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { definition.id, versionHint }, juce::String::fromUTF8 (definition.name),
-            juce::NormalisableRange<float> (definition.minimum, definition.maximum, 0.0f, 1.0f, false),
-            definition.defaultValue));
+            juce::ParameterID { definition.id, definition.versionHint }, juce::String::fromUTF8 (definition.name),
+            juce::NormalisableRange<float> (minimum, maximum, 0.0f, 1.0f, false), fallback, attributes));
     }
     return result;
 }

@@ -156,7 +156,10 @@ void BirdsProcessor::getStateInformation (juce::MemoryBlock& destination)
     if (const auto* recording = bank->at (speciesIndex()))
         state.setProperty (birdAttribute, recording->id, nullptr);
     if (auto xml = state.createXml())
+    {
+        writePerformanceState (*xml);
         copyXmlToBinary (*xml, destination);
+    }
 }
 
 void BirdsProcessor::setStateInformation (const void* data, int size)
@@ -174,4 +177,7 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
         languageIndex.store (index);
 
     parameters.replaceState (restoredParameters (parameters, *bank, *xml, soundOnly));
+    // A factory preset sets the sound alone: the learned controllers and the editor's size stay.
+    if (! soundOnly)
+        readPerformanceState (*xml);
 }

@@ -96,7 +96,7 @@ TEST_F (EditorTest, theLooksLanguageIsTheRouteInEffectForRegionalFaces)
 struct ShortCaptionCase
 {
     const char* route;
-    std::array<const char*, 13> captions;
+    std::array<const char*, BirdsEditor::faderCount> captions;
 };
 
 class EditorShortCaptions : public testing::TestWithParam<ShortCaptionCase>

@@ -18,7 +18,7 @@ TEST (EditorLayout, theDefaultSizeGivesThirteenColumnsOf67Pixels)
     EXPECT_FALSE (l.compact);
     EXPECT_EQ (l.faderPanel, Box (16, 381, 904, 155));
     // Inset 6 and three section gaps of 7 leave U = 904 - 12 - 21 = 871 = 13 × 67.
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < EditorLayout::faderCount; ++i)
     {
         EXPECT_EQ (l.faders[(size_t) i].getWidth(), 65) << "fader " << i;
         EXPECT_EQ (l.faders[(size_t) i].getY(), 381 + 22);

@@ -123,7 +123,8 @@ struct VoiceRig
     ParameterValues values = ParameterValues::defaults();
     birdsEngine::Controls controls;
     birdsEngine::VoicePool pool;
-    birdsEngine::NoteRouter router { pool, controls };
+    birdsEngine::ControllerMap controllers;
+    birdsEngine::NoteRouter router { pool, controls, controllers };
 
 private:
     void apply()

@@ -334,6 +334,17 @@ Counts driveEverything (int channels)
         p.midi.addEvent (cc (number, 100, 4), 200);
     p.block (rig, 512);
 
+    // a controller learned while playing (set up on the message thread), then moving its parameter,
+    // and one learned over the fixed map's CC 7
+    rig.processor.learnController (BirdsProcessor::timeRow);
+    p.midi.addEvent (cc (21, 64, 2), 10);
+    p.midi.addEvent (cc (21, 90, 2), 40);
+    p.block (rig, 512);
+    rig.processor.learnController (BirdsProcessor::releaseRow);
+    p.midi.addEvent (cc (7, 30, 1), 10);
+    p.midi.addEvent (cc (7, 60, 1), 50);
+    p.block (rig, 512);
+
     // parameter changes, every effect on, reverb switched on
     for (const auto& [id, value] : { std::pair { "vowel", 0.9f },
                                      { "voice", 0.1f },

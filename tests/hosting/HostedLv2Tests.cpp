@@ -4,6 +4,7 @@
 #include "PlayScore.h"
 #include "PluginHost.h"
 #include "engine/ParameterTable.h"
+#include "engine/ParameterText.h"
 #include "support/PitchMeasure.h"
 
 #include <gtest/gtest.h>
@@ -114,8 +115,23 @@ TEST_F (BothFormats, everyParameterHasTheVst3sNameDefaultRangeAndChoices)
         EXPECT_NEAR (a.getValue(), b.getValue(), 1.0e-6f) << "the default";
         EXPECT_NEAR (a.getDefaultValue(), b.getDefaultValue(), 1.0e-6f);
         EXPECT_EQ (a.getNumSteps(), b.getNumSteps());
+        const Parameters::Definition* row = nullptr;
+        for (const auto& d : Parameters::definitions)
+            if (id == d.id)
+                row = &d;
         for (const float v : { 0.0f, 0.5f, 1.0f })
-            EXPECT_NEAR (a.getText (v, 100).getFloatValue(), b.getText (v, 100).getFloatValue(), 1.0e-3f) << v;
+        {
+            if (row == nullptr)
+            {
+                EXPECT_NEAR (a.getText (v, 100).getFloatValue(), b.getText (v, 100).getFloatValue(), 1.0e-3f) << v;
+                continue;
+            }
+            // The framework's LV2 client carries no value text, so LV2 hosts show the plain number;
+            // VST3 hosts show the editor's text with its unit.
+            const float plain = row->minimum + v * (row->maximum - row->minimum);
+            EXPECT_NEAR (a.getText (v, 100).getFloatValue(), plain, 1.0e-3f) << v;
+            EXPECT_EQ (b.getText (v, 100), birdsEngine::valueText (row->unit, plain, ',')) << v;
+        }
     }
     // Names and choices as the Spanish-speaking hosts show them, accents intact.
     EXPECT_EQ (parameter (lv2.plugin(), PluginFormat::lv2, "voice").getName (100), juce::String::fromUTF8 ("Carácter"));

@@ -122,10 +122,10 @@ TEST_F (Shell, theHostSeesFourteenParametersSpeciesFirstThenTheTableInOrder)
     EXPECT_EQ (species->getIndex(), 1) << "the toucan is the default species";
     EXPECT_EQ (static_cast<juce::AudioProcessorParameter*> (species)->getDefaultValue(), 1.0f);
 
-    for (int row = 0; row < 13; ++row)
+    for (size_t row = 0; row < std::size (expected); ++row)
     {
         const auto& e = expected[row];
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[row + 1]);
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameters[(int) row + 1]);
         ASSERT_NE (p, nullptr) << e.id;
         EXPECT_EQ (p->getParameterID(), e.id);
         EXPECT_EQ (p->getName (100), juce::String::fromUTF8 (e.name));
@@ -138,7 +138,10 @@ TEST_F (Shell, theHostSeesFourteenParametersSpeciesFirstThenTheTableInOrder)
                      e.defaultValue, 1.0e-6)
             << e.id;
         EXPECT_EQ (p->getVersionHint(), e.versionHint) << e.id;
-        EXPECT_EQ (p->getLabel(), "") << e.id;
+        // The unit: the times in seconds (their text says "ms" below one), the rest in percent.
+        const juce::String id (e.id);
+        const bool isTime = id == "glide" || id == "time" || id == "attack" || id == "release";
+        EXPECT_EQ (p->getLabel(), isTime ? "s" : "%") << e.id;
     }
 }
 

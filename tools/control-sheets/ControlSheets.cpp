@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "HeadlessScreen.h"
 #include "editor/BirdsEditor.h"
+#include "editor/EditorProbe.h"
 #include "language/BirdNames.h"
 #include "language/BirdsLanguages.h"
 #include "processor/BirdsProcessor.h"
@@ -38,21 +39,6 @@ constexpr FaderSize faderSizes[] = { { 65, 133 }, { 52, 124 }, { 43, 113 } };
 
 constexpr int padWidth = 226, padHeight = 190;
 constexpr int menuAreaWidth = 260, menuAreaHeight = 29 + 25 * speciesShown + 16;
-
-// The short captions the window hands to Spanish and English faders, by position in the panel.
-const char* const compactSpanish[] = { "",       "", "",       "Desliz.", "",       "",     "Suelta",
-                                       "Satur.", "", "Tiempo", "Retorno", "Reverb", "Nivel" };
-const char* const compactEnglish[] = { "",      "", "Voice", "Glide",   "",       "Atk.", "Rel.",
-                                       "Drive", "", "Time",  "Feedbk.", "Reverb", "Gain" };
-
-juce::String shortCaption (const juce::String& route, int position)
-{
-    if (route == "es" || route == "es-ES")
-        return juce::String::fromUTF8 (compactSpanish[position]);
-    if (route == "en")
-        return compactEnglish[position];
-    return {};
-}
 
 // Everything drawn for one language, in the window's order of construction.
 struct Sheet
@@ -94,28 +80,23 @@ struct Sheet
         std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, BirdsEditor::faderCount>
             attachments;
         auto rowWidth = BirdsEditor::faderCount * (size.width + 2);
-        size_t section = 0;
         for (int i = 0; i < BirdsEditor::faderCount; ++i)
         {
-            if (i == BirdsEditor::sectionEnds[section])
-                ++section;
             auto& fader = faders[(size_t) i];
             auto& control = BirdsEditor::controls[(size_t) i];
             fader.setLookAndFeel (&look);
-            fader.configure (control.id, palette::sectionColours[section]);
+            fader.configure (control.id, palette::sectionColours[(size_t) control.definition->section]);
             attachments[(size_t) i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
                 processor.getValueTreeState(), control.id, fader);
-            if (BirdsEditor::formatValue (0.5, control.isTime).isNotEmpty())
-            {
-                fader.textFromValueFunction = [&control] (double v) {
-                    return BirdsEditor::formatValue (v, control.isTime);
-                };
-            }
+            fader.textFromValueFunction = [&control] (double v) {
+                return BirdsEditor::formatValue (v, control.isTime());
+            };
             fader.setSize (size.width, size.height);
-            fader.setValue (fader.proportionOfLengthToValue ((i + 1) / 14.0), juce::sendNotificationSync);
+            fader.setValue (fader.proportionOfLengthToValue ((i + 1) / (BirdsEditor::faderCount + 1.0)),
+                            juce::sendNotificationSync);
             fader.settle();
-            fader.setCopy (text (control.id), text ("faderHelp"), language.rightToLeft,
-                           shortCaption (language.route, i));
+            fader.setCopy (text (control.definition->captionKey), text ("faderHelp"), language.rightToLeft,
+                           BirdsEditorProbe::shortCaption (language.route, (size_t) i));
             for (auto& line : fader.getCaptionLayout().lines)
                 if (line.line->missingGlyphs > 0)
                     std::cerr << "missing glyphs: " << language.route << " " << control.id << "\n";

@@ -30,6 +30,9 @@ options:
   --species <id>          the recording to select (default: one per language, across habitats)
   --menu                  also render the language menu open, in the first language (menus
                           place themselves on a screen: needs a display, e.g. xvfb-run)
+  --controls              also render, in every language at the first size, the Release fader's
+                          context menu open (controls-menu-<name>) and its typed-value field
+                          holding "150 ms" (controls-entry-<name>); needs a display too
   --callouts              also write each picture of the first size at scale 1 with the window's
                           parts framed and numbered, as <name>-callouts.png: 1 logos and title,
                           2 species, 3 language, 4 bird, 5 XY pad, 6 listen button, 7 Voice,
@@ -57,6 +60,7 @@ struct Options
     float scale = 2.0f;
     juce::String species;
     bool menu = false;
+    bool controls = false;
     bool callouts = false;
     bool parts = false;
 };
@@ -74,6 +78,11 @@ bool parse (int argc, char** argv, Options& options, bool& showHelp)
         if (commandline::asksForHelp (arg))
         {
             showHelp = true;
+            continue;
+        }
+        if (arg == "--controls")
+        {
+            options.controls = true;
             continue;
         }
         if (arg == "--menu" || arg == "--callouts" || arg == "--parts")
@@ -252,9 +261,9 @@ int main (int argc, char** argv)
         return commandline::exitFailure;
     }
     juce::ScopedJuceInitialiser_GUI gui;
-    if (options.menu && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if ((options.menu || options.controls) && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
     {
-        std::cerr << "birds-editor-shots: --menu needs a display (run it under xvfb-run)\n";
+        std::cerr << "birds-editor-shots: --menu and --controls need a display (run it under Xvfb)\n";
         return commandline::exitFailure;
     }
     if (! options.out.createDirectory())
@@ -298,6 +307,24 @@ int main (int argc, char** argv)
                     }
                     ++written;
                 }
+            }
+            if (s == 0 && options.controls)
+            {
+                const int position = BirdsProcessor::definitions[BirdsProcessor::releaseRow].faderPosition;
+                editor.showControlMenu (position);
+                const auto menuFile = options.out.getChildFile ("controls-menu-" + nameFor (route, size, 1.0f));
+                const bool menuWritten = writePng (snapshot (editor, 1.0f), menuFile);
+                juce::PopupMenu::dismissAllActiveMenus();
+                editor.openValueEntry (position);
+                if (auto* entry = dynamic_cast<juce::TextEditor*> (editor.findChildWithID ("value-entry")))
+                    entry->setText ("150 ms");
+                const auto entryFile = options.out.getChildFile ("controls-entry-" + nameFor (route, size, 1.0f));
+                const bool entryWritten = writePng (snapshot (editor, 1.0f), entryFile);
+                if (auto* entry = editor.findChildWithID ("value-entry"))
+                    editor.removeChildComponent (entry); // closed, so the next pictures show no field
+                if (! menuWritten || ! entryWritten)
+                    return commandline::exitFailure;
+                written += 2;
             }
         }
         if (s == 0 && options.menu)

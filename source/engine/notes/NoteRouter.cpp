@@ -9,20 +9,6 @@ namespace
 {
 constexpr float controllerTop = 127.0f;
 constexpr double bendSemitoneSpan = 49152.0; // 8192 steps per third of an octave: +-2 semitones
-
-// The controllers that stand in for a parameter until that parameter next changes.
-struct ControllerRoute
-{
-    int number;
-    int row;
-    float scale;
-};
-
-constexpr ControllerRoute controllerRoutes[] {
-    { 1, ParameterTable::vibratoRow, 1.0f }, { 5, ParameterTable::glideRow, 2.0f },
-    { 7, ParameterTable::gainRow, 1.0f },    { 12, ParameterTable::echoRow, 1.0f },
-    { 13, ParameterTable::voiceRow, 1.0f },
-};
 } // namespace
 
 bool NoteRouter::midiEvent (const juce::MidiMessage& message, int species, bool fromEditor) noexcept
@@ -132,13 +118,17 @@ bool NoteRouter::midiEvent (const juce::MidiMessage& message, int species, bool 
     if (message.isController())
     {
         const int number = message.getControllerNumber();
-        for (const auto& route : controllerRoutes)
-            if (route.number == number)
-            {
-                controls.setController (route.row,
-                                        route.scale * ((float) message.getControllerValue() / controllerTop));
-                return true;
-            }
+        controllers.offer (number);
+        const int row = controllers.rowFor (number);
+        if (row >= 0)
+        {
+            // The controller's travel spans the parameter's whole range.
+            const auto& definition = ParameterTable::definitions[(size_t) row];
+            controls.setController (row, definition.minimum
+                                             + (definition.maximum - definition.minimum)
+                                                   * ((float) message.getControllerValue() / controllerTop));
+            return true;
+        }
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Controls.h"
+#include "engine/notes/ControllerMap.h"
 #include "engine/voices/VoicePool.h"
 
 #include <array>
@@ -22,7 +23,9 @@ public:
     static constexpr int channelCount = VoicePool::channelCount;
     static constexpr int noteCount = 128;
 
-    NoteRouter (VoicePool& voices, Controls& controls) noexcept : voices (voices), controls (controls) {}
+    NoteRouter (VoicePool& voices, Controls& controls, ControllerMap& controllers) noexcept
+        : voices (voices), controls (controls), controllers (controllers)
+    {}
 
     // Applies one message with the block's species; true when a controller changed a control.
     bool midiEvent (const juce::MidiMessage& message, int species, bool fromEditor) noexcept;
@@ -42,6 +45,7 @@ public:
 private:
     VoicePool& voices;
     Controls& controls;
+    ControllerMap& controllers;
     std::uint32_t hostNoteCounts[channelCount][noteCount] {};
     std::uint32_t guiNoteCounts[channelCount][noteCount] {};
     std::array<bool, channelCount> sustain {};
