@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <malloc.h>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace
@@ -35,7 +37,8 @@ const juce::Point<int> windowOrigin { 40, 30 };
 // Where the listen button sits in the window at its default size (the stage's pad column).
 const juce::Point<int> listenButton { 694 + 113, 339 + 16 };
 
-// Pointer presses as the X server delivers them, from a connection of the test's own.
+// Pointer presses as the X server delivers them, from a connection of the test's own. Each call
+// returns once the server has taken the event in, so events reach the windows in the order sent.
 struct Pointer
 {
     Display* display = XOpenDisplay (nullptr);
@@ -47,18 +50,107 @@ struct Pointer
     void moveTo (juce::Point<int> p)
     {
         XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-        XFlush (display);
+        XSync (display, False);
     }
     void button (bool down)
     {
         XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
-        XFlush (display);
+        XSync (display, False);
     }
 };
 
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Runs the message loop until `done` holds; false when it still does not after `limitMs`, a bound
+// for a test that has failed, never a time the test relies on.
+template <typename Condition> bool pumpUntil (Condition done, double limitMs = 30000.0)
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + limitMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        pump (5);
+    }
+    return true;
+}
+
+// Until every message posted before this call has been delivered (twice over, so that what those
+// messages post in turn is delivered too).
+void flushMessages()
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        pumpUntil ([&] { return delivered->load(); });
+    }
+}
+
+// What the X server shows, from a connection of the test's own: whether the window of a component
+// and every window inside it (the plug-in's view is one) is mapped, and whether its area on the
+// screen has been painted (many colours, where an unpainted window shows one).
+struct Screen
+{
+    Display* display = XOpenDisplay (nullptr);
+    ~Screen()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    // Whether `window` is viewable at the given size and some window inside it, viewable too, has
+    // that size: the plug-in's view fills the host's window once it is shown at the window's size.
+    bool mappedWithViewInside (::Window window, int width, int height)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            return false;
+        return attributes.width == width && attributes.height == height && holds (window, width, height);
+    }
+
+    bool holds (::Window window, int width, int height)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return false;
+        bool found = false;
+        for (unsigned int i = 0; i < count && ! found; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            found = (attributes.width == width && attributes.height == height) || holds (children[i], width, height);
+        }
+        if (children != nullptr)
+            XFree (children);
+        return found;
+    }
+
+    // Distinct colours on a grid over the area.
+    int colours (juce::Rectangle<int> area)
+    {
+        XImage* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                   (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        std::set<unsigned long> seen;
+        for (int y = 0; y < area.getHeight(); y += 7)
+            for (int x = 0; x < area.getWidth(); x += 7)
+                seen.insert (XGetPixel (image, x, y));
+        XDestroyImage (image);
+        return (int) seen.size();
+    }
+};
+
+::Window nativeWindowOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
 }
 
 size_t heapInUse()
@@ -77,7 +169,7 @@ struct HostedEditor : testing::Test
     {
         ASSERT_TRUE (xReady);
         ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
-            << "these tests need an X display (run them under xvfb-run)";
+            << "these tests need an X display (tests/support/own-x-display.sh gives them one)";
         formats.addFormat (new juce::VST3PluginFormat());
         juce::OwnedArray<juce::PluginDescription> found;
         formats.getFormat (0)->findAllTypesForFile (found, BIRDS_VST3_BUNDLE);
@@ -104,10 +196,45 @@ struct HostedEditor : testing::Test
             window->setTopLeftPosition (windowOrigin);
             window->addToDesktop (0);
             window->setVisible (true);
-            pump (60);
+            EXPECT_TRUE (waitUntilShown (*window)) << "the plug-in's view was not mapped and painted";
         }
         return window;
     }
+
+    // Until the host's window and the plug-in's view inside it are mapped and the view is painted.
+    bool waitUntilShown (juce::Component& window)
+    {
+        const auto area = juce::Rectangle<int> (window.getWidth(), window.getHeight()) + windowOrigin;
+        return pumpUntil ([&] {
+            const auto native = nativeWindowOf (window);
+            return native != 0 && screen.mappedWithViewInside (native, window.getWidth(), window.getHeight())
+                   && screen.colours (area) >= minimumPaintedColours;
+        });
+    }
+
+    // Until the plug-in's view inside the host's window has the window's size on the screen,
+    // and the messages that brought it are through.
+    bool waitUntilResized (juce::Component& window)
+    {
+        const bool resized = pumpUntil ([&] {
+            const auto native = nativeWindowOf (window);
+            return native != 0 && screen.mappedWithViewInside (native, window.getWidth(), window.getHeight());
+        });
+        flushMessages();
+        return resized;
+    }
+
+    // Until the audio thread has rendered a block louder than `level`.
+    template <typename Audio> bool waitForSound (Audio& audio, float level)
+    {
+        audio.peak = 0.0f;
+        return pumpUntil ([&] { return audio.peak.load() > level; });
+    }
+
+    // The editor's panels, labels and scene give far more colours than this; a window not yet
+    // painted shows one.
+    static constexpr int minimumPaintedColours = 16;
+    Screen screen;
 
     // The plug-in's own parameters, without the wrapper's controller emulation and bypass.
     juce::Array<juce::AudioProcessorParameter*> ownParameters()
@@ -212,7 +339,7 @@ TEST_F (HostedEditor, theWindowOpensAt936By620AndTheHostCannotSizeItPastItsLimit
                     Request { 619, 1051, 620, 1050 }, Request { 1200, 700, 1200, 700 } })
     {
         window->setSize (r.w, r.h);
-        pump (20);
+        pumpUntil ([&] { return window->getWidth() == r.expectedW && window->getHeight() == r.expectedH; }, 5000.0);
         EXPECT_EQ (window->getWidth(), r.expectedW) << "asked for " << r.w << " x " << r.h;
         EXPECT_EQ (window->getHeight(), r.expectedH) << "asked for " << r.w << " x " << r.h;
     }
@@ -223,11 +350,11 @@ TEST_F (HostedEditor, atContentScaleTwoTheWindowCoversTwiceThePixels)
     auto window = openWindow();
     ASSERT_NE (window, nullptr);
     window->setScaleFactor (2.0f);
-    pump (60);
+    pumpUntil ([&] { return window->getWidth() == 1872 && window->getHeight() == 1240; }, 5000.0);
     EXPECT_EQ (window->getWidth(), 1872);
     EXPECT_EQ (window->getHeight(), 1240);
     window->setScaleFactor (1.5f);
-    pump (60);
+    pumpUntil ([&] { return window->getWidth() == 1404 && window->getHeight() == 930; }, 5000.0);
     EXPECT_EQ (window->getWidth(), 1404);
     EXPECT_EQ (window->getHeight(), 930);
 }
@@ -242,7 +369,7 @@ TEST_F (HostedEditor, viewsCreatedAndDeletedWithoutEverBeingShownCostNothing)
         window.reset();
         EXPECT_TRUE (plugin->hasEditor()) << "asking creates and deletes one more view";
     }
-    pump (50);
+    flushMessages();
 }
 
 TEST_F (HostedEditor, closingTheWindowWhileTheListenButtonIsHeldLeavesNoNoteSounding)
@@ -253,15 +380,12 @@ TEST_F (HostedEditor, closingTheWindowWhileTheListenButtonIsHeldLeavesNoNoteSoun
     Pointer pointer;
     ASSERT_NE (pointer.display, nullptr);
     pointer.moveTo (windowOrigin + listenButton);
-    pump (30);
     pointer.button (true);
-    pump (200);
-    audio.peak = 0.0f;
-    pump (100);
-    EXPECT_GT (audio.peak.load(), 0.01f) << "the listen button sounds while held";
+    EXPECT_TRUE (waitForSound (audio, 0.01f)) << "the listen button sounds while held";
+    EXPECT_TRUE (waitForSound (audio, 0.01f)) << "and goes on sounding";
 
     window.reset();
-    pump (50);
+    flushMessages();
     pointer.button (false);
     audio.stop();
 
@@ -303,18 +427,18 @@ TEST_F (HostedEditor, fiftyOpenAndCloseCyclesDuringAudioAndParameterChangesLeave
         {
         // After a resize the framework's host side (7.0.5) answers the plug-in window's configure
         // event with a deferred call into its embedding component and must get to run it before
-        // that component is deleted; so a resized window is closed only once the events are through.
+        // that component is deleted; so a resized window is closed only once the plug-in's view
+        // shows the new size and the messages that brought it are through.
         case 1:
             window->setSize (620 + (int) (random() % 880), 520 + (int) (random() % 530));
-            pump (50);
+            EXPECT_TRUE (waitUntilResized (*window)) << "cycle " << cycle;
             break;
         case 2:
             window->setScaleFactor (cycle % 2 == 0 ? 2.0f : 1.5f);
-            pump (50);
+            EXPECT_TRUE (waitUntilResized (*window)) << "cycle " << cycle;
             break;
         case 3: // closed with the listen button held
             pointer.moveTo (windowOrigin + listenButton);
-            pump (10);
             pointer.button (true);
             break;
         default:
@@ -337,7 +461,7 @@ TEST_F (HostedEditor, fiftyOpenAndCloseCyclesDuringAudioAndParameterChangesLeave
         << "heap grew from " << heapAfterWarmUp << " to " << heapAtEnd << " bytes";
 
     restoreDefaults();
-    pump (20);
+    flushMessages();
     renderQuietly ((int) (4.0 * sampleRate / blockSize)); // the longest release, set by the changer, is 3 s
     EXPECT_LT (renderQuietly ((int) (0.5 * sampleRate / blockSize)), 1.0e-4f) << "a note is still sounding";
 }
