@@ -46,8 +46,11 @@ bool mayNotStartALine (juce::juce_wchar c)
 {
     switch (c)
     {
+    case 0x2019: // ’
+    case 0x201d: // ”
     case 0x3001: // 、
     case 0x3002: // 。
+    case 0x3005: // 々
     case 0x3009: // 〉
     case 0x300b: // 》
     case 0x300d: // 」
@@ -59,15 +62,12 @@ bool mayNotStartALine (juce::juce_wchar c)
     case 0x301b: // 〛
     case 0x301e: // 〞
     case 0x301f: // 〟
-    case 0x3005: // 々
     case 0x303b: // 〻
     case 0x309d: // ゝ
     case 0x309e: // ゞ
     case 0x30fb: // ・
     case 0x30fd: // ヽ
     case 0x30fe: // ヾ
-    case 0x2019: // ’
-    case 0x201d: // ”
     case 0xfe50: // ﹐
     case 0xfe51: // ﹑
     case 0xfe52: // ﹒
@@ -160,7 +160,6 @@ std::vector<juce::Range<int>> wrapParagraph (const juce::String& paragraph, cons
 
 namespace
 {
-
 void place (TextBlock& block, std::shared_ptr<const ShapedLine> line, float scale, float boxWidth,
             juce::Justification justification, float lineHeight)
 {

@@ -53,7 +53,8 @@ inline void writeBank (const juce::File& file)
                                    + "\",\"name\":\"Padded\",\"scientific\":\"Scientific padded\","
                                      "\"attribution\":\"by padded\",\"license\":\"CC0-1.0\",\"source\":\"test\","
                                      "\"modifications\":\"none\"}]";
-    forgedzip::write (file, { { "catalog.json", juce::MemoryBlock (catalogue.toRawUTF8(), catalogue.getNumBytesAsUTF8()) },
-                              { juce::String (id) + ".wav", wav() } });
+    forgedzip::write (file,
+                      { { "catalog.json", juce::MemoryBlock (catalogue.toRawUTF8(), catalogue.getNumBytesAsUTF8()) },
+                        { juce::String (id) + ".wav", wav() } });
 }
 } // namespace oddchunk
