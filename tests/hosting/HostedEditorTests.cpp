@@ -2,10 +2,13 @@
 // (the test runs under Xvfb): its size and limits, content scale, opening without showing, and
 // opening and closing again and again while audio renders and parameters change on other threads.
 
+#include "HostXEvents.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -37,11 +40,25 @@ const juce::Point<int> windowOrigin { 40, 30 };
 // Where the listen button sits in the window at its default size (the stage's pad column).
 const juce::Point<int> listenButton { 694 + 113, 339 + 16 };
 
+// A connection of the test's own to the display. A busy server can turn a connection away for a
+// moment (the socket answers "try again"), so it is asked until it takes one, within a bound.
+Display* openDisplay()
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    Display* display = XOpenDisplay (nullptr);
+    while (display == nullptr && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        display = XOpenDisplay (nullptr);
+    }
+    return display;
+}
+
 // Pointer presses as the X server delivers them, from a connection of the test's own. Each call
 // returns once the server has taken the event in, so events reach the windows in the order sent.
 struct Pointer
 {
-    Display* display = XOpenDisplay (nullptr);
+    Display* display = openDisplay();
     ~Pointer()
     {
         if (display != nullptr)
@@ -95,7 +112,7 @@ void flushMessages()
 // screen has been painted (many colours, where an unpainted window shows one).
 struct Screen
 {
-    Display* display = XOpenDisplay (nullptr);
+    Display* display = openDisplay();
     ~Screen()
     {
         if (display != nullptr)
@@ -129,6 +146,17 @@ struct Screen
         if (children != nullptr)
             XFree (children);
         return found;
+    }
+
+    // A property of no meaning changed on `window`, so that its owner gets an event: once that is
+    // handled, every event sent to the owner before it has been handled too.
+    void nudge (::Window window)
+    {
+        const Atom atom = XInternAtom (display, "BIRDS_TEST_NUDGE", False);
+        const long value = 0;
+        XChangeProperty (display, window, atom, XA_INTEGER, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*> (&value), 1);
+        XSync (display, False);
     }
 
     // Distinct colours on a grid over the area.
@@ -168,6 +196,7 @@ struct HostedEditor : testing::Test
     void SetUp() override
     {
         ASSERT_TRUE (xReady);
+        ASSERT_NE (screen.display, nullptr) << "the test cannot open a connection of its own to the display";
         ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
             << "these tests need an X display (tests/support/own-x-display.sh gives them one)";
         formats.addFormat (new juce::VST3PluginFormat());
@@ -201,27 +230,41 @@ struct HostedEditor : testing::Test
         return window;
     }
 
-    // Until the host's window and the plug-in's view inside it are mapped and the view is painted.
+    // Until the host's window and the plug-in's view inside it are mapped and the view is painted,
+    // and the events that brought them are through (see settled).
     bool waitUntilShown (juce::Component& window)
     {
         const auto area = juce::Rectangle<int> (window.getWidth(), window.getHeight()) + windowOrigin;
-        return pumpUntil ([&] {
+        const bool shown = pumpUntil ([&] {
             const auto native = nativeWindowOf (window);
             return native != 0 && screen.mappedWithViewInside (native, window.getWidth(), window.getHeight())
                    && screen.colours (area) >= minimumPaintedColours;
         });
+        return settled (window) && shown;
     }
 
-    // Until the plug-in's view inside the host's window has the window's size on the screen,
-    // and the messages that brought it are through.
-    bool waitUntilResized (juce::Component& window)
+    // Until the plug-in's view has the host's window's size on the screen, and the events that
+    // brought it are through: the framework's host side (7.0.5) answers each configure event of
+    // the view with a deferred call into its embedding component, which must run before that
+    // component is deleted. The server has sent those events once it shows the new size; an event
+    // of the test's own sent after them makes the host read its connection up to it (events can
+    // otherwise wait unread in its queue indefinitely), and then the calls they posted are delivered.
+    bool settled (juce::Component& window)
     {
-        const bool resized = pumpUntil ([&] {
-            const auto native = nativeWindowOf (window);
-            return native != 0 && screen.mappedWithViewInside (native, window.getWidth(), window.getHeight());
+        const auto native = nativeWindowOf (window);
+        if (native == 0)
+            return false;
+        const bool resized = pumpUntil (
+            [&] { return screen.mappedWithViewInside (native, window.getWidth(), window.getHeight()); });
+        screen.nudge (native);
+        const bool read = pumpUntil ([&] {
+            if (! hostx::eventsPending())
+                return true;
+            screen.nudge (native);
+            return false;
         });
         flushMessages();
-        return resized;
+        return resized && read;
     }
 
     // Until the audio thread has rendered a block louder than `level`.
@@ -339,7 +382,7 @@ TEST_F (HostedEditor, theWindowOpensAt936By620AndTheHostCannotSizeItPastItsLimit
                     Request { 619, 1051, 620, 1050 }, Request { 1200, 700, 1200, 700 } })
     {
         window->setSize (r.w, r.h);
-        pumpUntil ([&] { return window->getWidth() == r.expectedW && window->getHeight() == r.expectedH; }, 5000.0);
+        EXPECT_TRUE (settled (*window)) << "asked for " << r.w << " x " << r.h;
         EXPECT_EQ (window->getWidth(), r.expectedW) << "asked for " << r.w << " x " << r.h;
         EXPECT_EQ (window->getHeight(), r.expectedH) << "asked for " << r.w << " x " << r.h;
     }
@@ -350,11 +393,11 @@ TEST_F (HostedEditor, atContentScaleTwoTheWindowCoversTwiceThePixels)
     auto window = openWindow();
     ASSERT_NE (window, nullptr);
     window->setScaleFactor (2.0f);
-    pumpUntil ([&] { return window->getWidth() == 1872 && window->getHeight() == 1240; }, 5000.0);
+    EXPECT_TRUE (settled (*window));
     EXPECT_EQ (window->getWidth(), 1872);
     EXPECT_EQ (window->getHeight(), 1240);
     window->setScaleFactor (1.5f);
-    pumpUntil ([&] { return window->getWidth() == 1404 && window->getHeight() == 930; }, 5000.0);
+    EXPECT_TRUE (settled (*window));
     EXPECT_EQ (window->getWidth(), 1404);
     EXPECT_EQ (window->getHeight(), 930);
 }
@@ -425,17 +468,14 @@ TEST_F (HostedEditor, fiftyOpenAndCloseCyclesDuringAudioAndParameterChangesLeave
         ASSERT_NE (window, nullptr) << "cycle " << cycle;
         switch (cycle % 5)
         {
-        // After a resize the framework's host side (7.0.5) answers the plug-in window's configure
-        // event with a deferred call into its embedding component and must get to run it before
-        // that component is deleted; so a resized window is closed only once the plug-in's view
-        // shows the new size and the messages that brought it are through.
+        // A resized window is closed only once the resize has settled (see settled).
         case 1:
             window->setSize (620 + (int) (random() % 880), 520 + (int) (random() % 530));
-            EXPECT_TRUE (waitUntilResized (*window)) << "cycle " << cycle;
+            EXPECT_TRUE (settled (*window)) << "cycle " << cycle;
             break;
         case 2:
             window->setScaleFactor (cycle % 2 == 0 ? 2.0f : 1.5f);
-            EXPECT_TRUE (waitUntilResized (*window)) << "cycle " << cycle;
+            EXPECT_TRUE (settled (*window)) << "cycle " << cycle;
             break;
         case 3: // closed with the listen button held
             pointer.moveTo (windowOrigin + listenButton);
