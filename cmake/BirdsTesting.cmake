@@ -16,8 +16,12 @@ function(birds_add_test name)
     if(BIRDS_PRECOMPILE_FRAMEWORK AND NOT arg_USES)
         target_precompile_headers(${name} REUSE_FROM BirdsTestFramework)
     endif()
+    # The suites draw without a display. With DISPLAY empty the framework would take ":0", which may
+    # be any other program's server (a virtual one an X test started among them), so they are given
+    # a name that opens none. Tests that need X start a server of their own (own-x-display.sh).
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-        PROPERTIES ENVIRONMENT "BIRDS_BUILD_DIR=${PROJECT_BINARY_DIR}" ${arg_PROPERTIES})
+        PROPERTIES ENVIRONMENT "BIRDS_BUILD_DIR=${PROJECT_BINARY_DIR}" ENVIRONMENT_MODIFICATION "DISPLAY=set::none"
+                   ${arg_PROPERTIES})
 endfunction()
 
 # The framework's and GoogleTest's headers, precompiled once for every suite (see BirdsSanitizers.cmake).

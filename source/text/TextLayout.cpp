@@ -39,8 +39,65 @@ float lineX (float lineWidth, float boxWidth, juce::Justification justification)
     return 0;
 }
 
+// Characters that close what comes before them (closing brackets and quotes, stops, commas, colons,
+// question and exclamation marks, the middle dot, iteration marks) in their ideographic, full-width
+// and half-width forms: a line never begins with one, whatever break would put it there.
+bool mayNotStartALine (juce::juce_wchar c)
+{
+    switch (c)
+    {
+    case 0x2019: // ’
+    case 0x201d: // ”
+    case 0x3001: // 、
+    case 0x3002: // 。
+    case 0x3005: // 々
+    case 0x3009: // 〉
+    case 0x300b: // 》
+    case 0x300d: // 」
+    case 0x300f: // 』
+    case 0x3011: // 】
+    case 0x3015: // 〕
+    case 0x3017: // 〗
+    case 0x3019: // 〙
+    case 0x301b: // 〛
+    case 0x301e: // 〞
+    case 0x301f: // 〟
+    case 0x303b: // 〻
+    case 0x309d: // ゝ
+    case 0x309e: // ゞ
+    case 0x30fb: // ・
+    case 0x30fd: // ヽ
+    case 0x30fe: // ヾ
+    case 0xfe50: // ﹐
+    case 0xfe51: // ﹑
+    case 0xfe52: // ﹒
+    case 0xfe54: // ﹔
+    case 0xfe55: // ﹕
+    case 0xfe56: // ﹖
+    case 0xfe57: // ﹗
+    case 0xff01: // ！
+    case 0xff09: // ）
+    case 0xff0c: // ，
+    case 0xff0e: // ．
+    case 0xff1a: // ：
+    case 0xff1b: // ；
+    case 0xff1f: // ？
+    case 0xff3d: // ］
+    case 0xff5d: // ｝
+    case 0xff60: // ｠
+    case 0xff61: // ｡
+    case 0xff63: // ｣
+    case 0xff64: // ､
+    case 0xff65: // ･
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Candidate line ends: after a run of spaces, after a hyphen, a zero-width space or a Tibetan
-// tsheg, and on both sides of a CJK character (not before closing punctuation). Positions are indices into the string.
+// tsheg, and on both sides of a CJK character; never before a character that may not start a line.
+// Positions are indices into the string.
 std::vector<int> breakPositions (const juce::String& paragraph)
 {
     std::vector<juce::juce_wchar> chars;
@@ -54,14 +111,15 @@ std::vector<int> breakPositions (const juce::String& paragraph)
         bool afterSpace = juce::CharacterFunctions::isWhitespace (prev) && ! juce::CharacterFunctions::isWhitespace (c);
         bool afterHyphen = (prev == '-' || prev == 0x2010 || prev == 0x200b || prev == 0x0f0b)
                            && ! juce::CharacterFunctions::isWhitespace (c);
-        bool aroundCjk = (isCjk (prev) || isCjk (c)) && ! continuesCluster ((juce::uint32) c) && c != 0x3001
-                         && c != 0x3002 && c != 0xff0c && c != 0xff09 && c != 0xff1a;
-        if (afterSpace || afterHyphen || aroundCjk)
+        bool aroundCjk = (isCjk (prev) || isCjk (c)) && ! continuesCluster ((juce::uint32) c);
+        if ((afterSpace || afterHyphen || aroundCjk) && ! mayNotStartALine (c))
             breaks.push_back (i);
     }
     breaks.push_back (n);
     return breaks;
 }
+
+} // namespace
 
 // Greedy wrapping: each line takes as many candidate breaks as fit (at least one, so a word wider
 // than the box stands alone and is squeezed later). Widths grow with the candidates, so the last
@@ -100,6 +158,8 @@ std::vector<juce::Range<int>> wrapParagraph (const juce::String& paragraph, cons
     return lines;
 }
 
+namespace
+{
 void place (TextBlock& block, std::shared_ptr<const ShapedLine> line, float scale, float boxWidth,
             juce::Justification justification, float lineHeight)
 {

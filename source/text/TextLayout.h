@@ -40,6 +40,10 @@ TextBlock layoutLines (const juce::String& text, const Style& style, juce::Justi
 TextBlock layoutWrapped (const juce::String& text, const Style& style, float maxWidth,
                          juce::Justification justification);
 
+// Where a paragraph (no line breaks in it) is cut into lines at most `maxWidth` wide: character
+// ranges, one per line, in order. A word wider than the box takes a line of its own.
+std::vector<juce::Range<int>> wrapParagraph (const juce::String& paragraph, const Style& style, float maxWidth);
+
 // The fitted layout inside a `width` × `height` box at the origin. `minimumHorizontalScale` 0 means
 // juce::Font's default (0.7). Cached by all of its arguments; the reference stays valid until the
 // next call.

@@ -207,6 +207,33 @@ TEST (Chain, controlChangesRampOver12Milliseconds)
     EXPECT_FLOAT_EQ (rig.chain().gain.ramp().current, 0.2f);
 }
 
+TEST (Chain, aControlChangedAgainMidRampMovesOnFromWhereItIsWithoutAJump)
+{
+    // 0 to 1, then a new target before the ramp is through: the control turns where it stands.
+    constexpr int rampFrames = 576; // 12 ms at 48 kHz
+    for (const int changedAfter : { 1, 100, 288, 575 })
+        for (const float second : { 0.2f, 0.0f, 0.7f })
+        {
+            Rig rig;
+            rig.set ("gain", 0.0f);
+            rig.play (rampFrames + 10);
+            const auto& gain = rig.chain().gain.gain;
+            rig.set ("gain", 1.0f);
+            float previous = gain.current, largestStep = 0.0f;
+            for (int frame = 0; frame < 3 * rampFrames; ++frame)
+            {
+                if (frame == changedAfter)
+                    rig.set ("gain", second);
+                rig.play (1);
+                largestStep = std::max (largestStep, std::abs (gain.current - previous));
+                previous = gain.current;
+            }
+            EXPECT_EQ (gain.current, second) << "changed after " << changedAfter;
+            EXPECT_LT (largestStep, 1.01f / rampFrames)
+                << "changed to " << second << " after " << changedAfter << " frames: a jump of " << largestStep;
+        }
+}
+
 TEST (Echo, eachSideRepeatsAfterItsOwnDelayAndEveryRepeatCrossesOver)
 {
     // time 0.1 s at 48 kHz: left after 4800 frames, right after 4800 * 1.13 + 2578.08 = 8002.08;

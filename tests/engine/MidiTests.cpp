@@ -170,6 +170,39 @@ TEST (Pedal, aNoteOffHeedsOnlyThePedalOfItsOwnChannel)
     }
 }
 
+TEST (Pedal, anEditorNoteOffHeedsThePedalOfItsChannelAsAHostNoteOffDoes)
+{
+    struct Case
+    {
+        int pedalChannel, noteChannel;
+        bool sustains;
+    };
+    for (const auto c : { Case { 1, 1, true }, Case { 2, 1, false }, Case { 16, 16, true }, Case { 16, 3, false } })
+    {
+        Rig rig;
+        rig.midi (on (60, c.noteChannel), 0, true);
+        rig.midi (on (60, c.noteChannel), 0, true); // the keyboard and the pad on one key
+        rig.midi (cc (64, 127, c.pedalChannel));
+        rig.midi (off (60, c.noteChannel), 0, true);
+        for (const auto& voice : rig.voices())
+        {
+            if (voice.recording == nullptr)
+                continue;
+            EXPECT_FALSE (voice.held);
+            EXPECT_EQ (voice.releaseStep == 0.0f, c.sustains)
+                << "pedal on " << c.pedalChannel << ", editor note on " << c.noteChannel;
+        }
+        rig.midi (cc (64, 0, c.pedalChannel));
+        for (const auto& voice : rig.voices())
+        {
+            if (voice.recording != nullptr)
+            {
+                EXPECT_GT (voice.releaseStep, 0.0f) << "pedal up on " << c.pedalChannel << ": the note ends";
+            }
+        }
+    }
+}
+
 TEST (ChannelModes, allNotesOffReleasesEvenWithThePedalWhileAllSoundOffSilencesAtOnce)
 {
     struct Case

@@ -341,6 +341,63 @@ inline void extremes (Player& p)
     p.play (6000, Events {}.add (on (65, 1), 100).add (cc (64, 127, 1), 200).add (off (65, 1), 300));
 }
 
+// Editor notes under the host's pedal: an editor note-off while its channel's pedal is down
+// sustains until the pedal rises; on a channel without the pedal it ends at once.
+inline void editorPedal (Player& p)
+{
+    p.set ("release", 0.1f);
+    p.play (500, Events {}.add (cc (64, 127, 1), 0).add (on (48, 1), 10));
+    p.editor (on (60), 100.0);
+    p.editor (on (64, 2), 100.0);
+    p.editor (on (67), 101.0);
+    p.play (2000);
+    p.editor (off (60), 200.0);
+    p.editor (off (64, 2), 200.0);
+    p.play (4000); // 60 sustains under the pedal, 64 has ended
+    p.editor (off (67), 300.0);
+    p.play (3000, Events {}.add (off (48, 1), 100));
+    p.play (6000, Events {}.add (cc (64, 0, 1), 0)); // pedal up: every sustained note ends
+    p.play (1000, Events {}.add (cc (64, 127, 1), 0));
+    p.editor (on (72), 400.0);
+    p.editor (off (72), 401.0); // pressed and let go within one block, pedal down
+    p.play (5000);
+    p.play (4000, Events {}.add (cc (64, 0, 1), 0));
+}
+
+// Controls changed again before their previous 12 ms ramp has finished: each new ramp starts where
+// the control is, never where it was heading.
+inline void retargets (Player& p)
+{
+    Events chord;
+    for (int k = 0; k < 4; ++k)
+        chord.add (on (55 + k * 5, 1, 110), k * 20);
+    p.set ("echo", 0.3f);
+    p.play (2000, chord);
+    const std::vector<std::vector<std::pair<const char*, float>>> changes {
+        { { "gain", 0.1f }, { "tone", 0.2f }, { "drive", 0.9f } },
+        { { "gain", 1.0f }, { "tone", 0.9f }, { "drive", 0.1f } },
+        { { "vowel", 0.95f }, { "voice", 0.0f }, { "vibrato", 1.0f } },
+        { { "vowel", 0.1f }, { "voice", 1.0f }, { "vibrato", 0.2f } },
+        { { "echo", 0.9f }, { "feedback", 0.8f }, { "space", 0.9f } },
+        { { "echo", 0.1f }, { "feedback", 0.1f }, { "space", 0.2f } },
+        { { "gain", 0.8f }, { "time", 0.3f } },
+    };
+    for (const auto& change : changes)
+    {
+        for (const auto& [id, value] : change)
+            p.set (id, value);
+        p.play (173); // about a third of the ramp at 48 kHz, two thirds at 96 kHz: still moving
+    }
+    p.play (4000);
+    for (int k = 0; k < 8; ++k) // back and forth, each ramp cut short
+    {
+        p.set ("gain", k % 2 == 0 ? 0.2f : 0.9f);
+        p.set ("tone", k % 2 == 0 ? 0.9f : 0.1f);
+        p.play (97);
+    }
+    p.play (6000);
+}
+
 struct Scenario
 {
     const char* name;
@@ -349,11 +406,10 @@ struct Scenario
 
 inline const std::vector<Scenario>& all()
 {
-    static const std::vector<Scenario> list { { "voices", voices },
-                                              { "midi", midi },
-                                              { "editor", editorQueue },
-                                              { "effects", effects },
-                                              { "extremes", extremes } };
+    static const std::vector<Scenario> list { { "voices", voices },      { "midi", midi },
+                                              { "editor", editorQueue }, { "effects", effects },
+                                              { "extremes", extremes },  { "editorPedal", editorPedal },
+                                              { "retargets", retargets } };
     return list;
 }
 

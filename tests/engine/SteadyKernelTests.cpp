@@ -97,7 +97,8 @@ Rendered render (std::vector<Voice> voices, int count, int frames, bool modulate
 
 TEST (SteadyKernels, fourToARegisterGiveTheSameSumsAndStatesAsTwoToARegister)
 {
-    if (birdsEngine::fastestSteadyKernels() != SteadyKernels::avx2)
+    // The processor itself is asked, not the engine's choice, so a wrong choice cannot skip this.
+    if (! __builtin_cpu_supports ("avx2"))
         GTEST_SKIP() << "this processor has no AVX2: only the SSE2 kernels run here";
 
     std::mt19937 random (17);

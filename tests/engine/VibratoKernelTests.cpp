@@ -16,7 +16,8 @@ namespace
 // beyond full, where the ratio leaves the fast exponential's range), across several cycles.
 TEST (VibratoKernels, fourFramesToARegisterGiveTheRatiosOfTwoToTheBit)
 {
-    if (! birdsEngine::hasAvx2())
+    // The processor itself is asked, not the engine's choice, so a wrong choice cannot skip this.
+    if (! __builtin_cpu_supports ("avx2"))
         GTEST_SKIP() << "no AVX2 on this processor";
 
     for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P (Fixtures, HostedDamagedFiles,
                           ::testing::Values (DamagedFile { "wrapper-private-data-size.bin", true },
                                              DamagedFile { "dtd-self-entity.bin", false },
                                              DamagedFile { "invalid-utf8-xml.bin", false }),
-                          [] (const auto& info) { return "file" + std::to_string (info.index); });
+                          [] (const auto& info) { return hostblob::testNameOf (info.param.name); });
 
 struct TrailerDamage
 {

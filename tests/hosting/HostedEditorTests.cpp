@@ -2,31 +2,183 @@
 // (the test runs under Xvfb): its size and limits, content scale, opening without showing, and
 // opening and closing again and again while audio renders and parameters change on other threads.
 
+#include "HostXEvents.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include "XPointer.h"
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <malloc.h>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace
 {
-using birdstest::Pointer;
-using birdstest::windowOrigin;
-using birdstest::xReady;
+// Xlib must be told about threads before anything opens a display, and a harmless error (a window
+// gone a moment early) must not end the process, which is Xlib's default.
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+const bool xReady = [] {
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+    return true;
+}();
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
+const juce::Point<int> windowOrigin { 40, 30 };
 // Where the listen button sits in the window at its default size (the stage's pad column).
 const juce::Point<int> listenButton { 694 + 113, 339 + 16 };
+
+// A connection of the test's own to the display. A busy server can turn a connection away for a
+// moment (the socket answers "try again"), so it is asked until it takes one, within a bound.
+Display* openDisplay()
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    Display* display = XOpenDisplay (nullptr);
+    while (display == nullptr && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        display = XOpenDisplay (nullptr);
+    }
+    return display;
+}
+
+// Pointer presses as the X server delivers them, from a connection of the test's own. Each call
+// returns once the server has taken the event in, so events reach the windows in the order sent.
+struct Pointer
+{
+    Display* display = openDisplay();
+    ~Pointer()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+    void moveTo (juce::Point<int> p)
+    {
+        XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+        XSync (display, False);
+    }
+    void button (bool down)
+    {
+        XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+        XSync (display, False);
+    }
+};
 
 void pump (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// Runs the message loop until `done` holds; false when it still does not after `limitMs`, a bound
+// for a test that has failed, never a time the test relies on.
+template <typename Condition> bool pumpUntil (Condition done, double limitMs = 30000.0)
+{
+    const double end = juce::Time::getMillisecondCounterHiRes() + limitMs;
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        pump (5);
+    }
+    return true;
+}
+
+// Until every message posted before this call has been delivered (twice over, so that what those
+// messages post in turn is delivered too).
+void flushMessages()
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+        pumpUntil ([&] { return delivered->load(); });
+    }
+}
+
+// What the X server shows, from a connection of the test's own: whether the window of a component
+// and every window inside it (the plug-in's view is one) is mapped, and whether its area on the
+// screen has been painted (many colours, where an unpainted window shows one).
+struct Screen
+{
+    Display* display = openDisplay();
+    ~Screen()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    // Whether `window` is viewable at the given size and some window inside it, viewable too, has
+    // that size: the plug-in's view fills the host's window once it is shown at the window's size.
+    bool mappedWithViewInside (::Window window, int width, int height)
+    {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state != IsViewable)
+            return false;
+        return attributes.width == width && attributes.height == height && holds (window, width, height);
+    }
+
+    bool holds (::Window window, int width, int height)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, window, &root, &parent, &children, &count) == 0)
+            return false;
+        bool found = false;
+        for (unsigned int i = 0; i < count && ! found; ++i)
+        {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes (display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
+                continue;
+            found = (attributes.width == width && attributes.height == height) || holds (children[i], width, height);
+        }
+        if (children != nullptr)
+            XFree (children);
+        return found;
+    }
+
+    // A property of no meaning changed on `window`, so that its owner gets an event: once that is
+    // handled, every event sent to the owner before it has been handled too.
+    void nudge (::Window window)
+    {
+        const Atom atom = XInternAtom (display, "BIRDS_TEST_NUDGE", False);
+        const long value = 0;
+        XChangeProperty (display, window, atom, XA_INTEGER, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*> (&value), 1);
+        XSync (display, False);
+    }
+
+    // Distinct colours on a grid over the area.
+    int colours (juce::Rectangle<int> area)
+    {
+        XImage* image = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(),
+                                   (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        std::set<unsigned long> seen;
+        for (int y = 0; y < area.getHeight(); y += 7)
+            for (int x = 0; x < area.getWidth(); x += 7)
+                seen.insert (XGetPixel (image, x, y));
+        XDestroyImage (image);
+        return (int) seen.size();
+    }
+};
+
+::Window nativeWindowOf (juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    return peer != nullptr ? (::Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
 }
 
 size_t heapInUse()
@@ -44,8 +196,9 @@ struct HostedEditor : testing::Test
     void SetUp() override
     {
         ASSERT_TRUE (xReady);
+        ASSERT_NE (screen.display, nullptr) << "the test cannot open a connection of its own to the display";
         ASSERT_NE (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
-            << "these tests need an X display (run them under xvfb-run)";
+            << "these tests need an X display (tests/support/own-x-display.sh gives them one)";
         formats.addFormat (new juce::VST3PluginFormat());
         juce::OwnedArray<juce::PluginDescription> found;
         formats.getFormat (0)->findAllTypesForFile (found, BIRDS_VST3_BUNDLE);
@@ -72,10 +225,59 @@ struct HostedEditor : testing::Test
             window->setTopLeftPosition (windowOrigin);
             window->addToDesktop (0);
             window->setVisible (true);
-            pump (60);
+            EXPECT_TRUE (waitUntilShown (*window)) << "the plug-in's view was not mapped and painted";
         }
         return window;
     }
+
+    // Until the host's window and the plug-in's view inside it are mapped and the view is painted,
+    // and the events that brought them are through (see settled).
+    bool waitUntilShown (juce::Component& window)
+    {
+        const auto area = juce::Rectangle<int> (window.getWidth(), window.getHeight()) + windowOrigin;
+        const bool shown = pumpUntil ([&] {
+            const auto native = nativeWindowOf (window);
+            return native != 0 && screen.mappedWithViewInside (native, window.getWidth(), window.getHeight())
+                   && screen.colours (area) >= minimumPaintedColours;
+        });
+        return settled (window) && shown;
+    }
+
+    // Until the plug-in's view has the host's window's size on the screen, and the events that
+    // brought it are through: the framework's host side (7.0.5) answers each configure event of
+    // the view with a deferred call into its embedding component, which must run before that
+    // component is deleted. The server has sent those events once it shows the new size; an event
+    // of the test's own sent after them makes the host read its connection up to it (events can
+    // otherwise wait unread in its queue indefinitely), and then the calls they posted are delivered.
+    bool settled (juce::Component& window)
+    {
+        const auto native = nativeWindowOf (window);
+        if (native == 0)
+            return false;
+        const bool resized = pumpUntil (
+            [&] { return screen.mappedWithViewInside (native, window.getWidth(), window.getHeight()); });
+        screen.nudge (native);
+        const bool read = pumpUntil ([&] {
+            if (! hostx::eventsPending())
+                return true;
+            screen.nudge (native);
+            return false;
+        });
+        flushMessages();
+        return resized && read;
+    }
+
+    // Until the audio thread has rendered a block louder than `level`.
+    template <typename Audio> bool waitForSound (Audio& audio, float level)
+    {
+        audio.peak = 0.0f;
+        return pumpUntil ([&] { return audio.peak.load() > level; });
+    }
+
+    // The editor's panels, labels and scene give far more colours than this; a window not yet
+    // painted shows one.
+    static constexpr int minimumPaintedColours = 16;
+    Screen screen;
 
     // The plug-in's own parameters, without the wrapper's controller emulation and bypass.
     juce::Array<juce::AudioProcessorParameter*> ownParameters()
@@ -180,7 +382,7 @@ TEST_F (HostedEditor, theWindowOpensAt936By620AndTheHostCannotSizeItPastItsLimit
                     Request { 619, 1051, 620, 1050 }, Request { 1200, 700, 1200, 700 } })
     {
         window->setSize (r.w, r.h);
-        pump (20);
+        EXPECT_TRUE (settled (*window)) << "asked for " << r.w << " x " << r.h;
         EXPECT_EQ (window->getWidth(), r.expectedW) << "asked for " << r.w << " x " << r.h;
         EXPECT_EQ (window->getHeight(), r.expectedH) << "asked for " << r.w << " x " << r.h;
     }
@@ -191,11 +393,11 @@ TEST_F (HostedEditor, atContentScaleTwoTheWindowCoversTwiceThePixels)
     auto window = openWindow();
     ASSERT_NE (window, nullptr);
     window->setScaleFactor (2.0f);
-    pump (60);
+    EXPECT_TRUE (settled (*window));
     EXPECT_EQ (window->getWidth(), 1872);
     EXPECT_EQ (window->getHeight(), 1240);
     window->setScaleFactor (1.5f);
-    pump (60);
+    EXPECT_TRUE (settled (*window));
     EXPECT_EQ (window->getWidth(), 1404);
     EXPECT_EQ (window->getHeight(), 930);
 }
@@ -210,7 +412,7 @@ TEST_F (HostedEditor, viewsCreatedAndDeletedWithoutEverBeingShownCostNothing)
         window.reset();
         EXPECT_TRUE (plugin->hasEditor()) << "asking creates and deletes one more view";
     }
-    pump (50);
+    flushMessages();
 }
 
 TEST_F (HostedEditor, closingTheWindowWhileTheListenButtonIsHeldLeavesNoNoteSounding)
@@ -221,15 +423,12 @@ TEST_F (HostedEditor, closingTheWindowWhileTheListenButtonIsHeldLeavesNoNoteSoun
     Pointer pointer;
     ASSERT_NE (pointer.display, nullptr);
     pointer.moveTo (windowOrigin + listenButton);
-    pump (30);
     pointer.button (true);
-    pump (200);
-    audio.peak = 0.0f;
-    pump (100);
-    EXPECT_GT (audio.peak.load(), 0.01f) << "the listen button sounds while held";
+    EXPECT_TRUE (waitForSound (audio, 0.01f)) << "the listen button sounds while held";
+    EXPECT_TRUE (waitForSound (audio, 0.01f)) << "and goes on sounding";
 
     window.reset();
-    pump (50);
+    flushMessages();
     pointer.button (false);
     audio.stop();
 
@@ -269,20 +468,17 @@ TEST_F (HostedEditor, fiftyOpenAndCloseCyclesDuringAudioAndParameterChangesLeave
         ASSERT_NE (window, nullptr) << "cycle " << cycle;
         switch (cycle % 5)
         {
-        // After a resize the framework's host side (7.0.5) answers the plug-in window's configure
-        // event with a deferred call into its embedding component and must get to run it before
-        // that component is deleted; so a resized window is closed only once the events are through.
+        // A resized window is closed only once the resize has settled (see settled).
         case 1:
             window->setSize (620 + (int) (random() % 880), 520 + (int) (random() % 530));
-            pump (50);
+            EXPECT_TRUE (settled (*window)) << "cycle " << cycle;
             break;
         case 2:
             window->setScaleFactor (cycle % 2 == 0 ? 2.0f : 1.5f);
-            pump (50);
+            EXPECT_TRUE (settled (*window)) << "cycle " << cycle;
             break;
         case 3: // closed with the listen button held
             pointer.moveTo (windowOrigin + listenButton);
-            pump (10);
             pointer.button (true);
             break;
         default:
@@ -305,7 +501,7 @@ TEST_F (HostedEditor, fiftyOpenAndCloseCyclesDuringAudioAndParameterChangesLeave
         << "heap grew from " << heapAfterWarmUp << " to " << heapAtEnd << " bytes";
 
     restoreDefaults();
-    pump (20);
+    flushMessages();
     renderQuietly ((int) (4.0 * sampleRate / blockSize)); // the longest release, set by the changer, is 3 s
     EXPECT_LT (renderQuietly ((int) (0.5 * sampleRate / blockSize)), 1.0e-4f) << "a note is still sounding";
 }

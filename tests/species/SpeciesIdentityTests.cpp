@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstring>
 #include <set>
+#include <string>
 
 TEST (SpeciesIdentity, sixtyFiveSpeciesEachWithItsOwnScientificEnglishAndBankName)
 {
@@ -35,8 +38,22 @@ TEST (SpeciesIdentity, aBankIdentifierIsTheScientificNameInLowerCaseWithHyphens)
         { "Ñandú común", "and-com-n" }, // letters outside ASCII separate words
         { "", "" },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ (BirdSpecies::identifierFor (juce::String::fromUTF8 (c.scientific)), c.identifier) << c.scientific;
+    // Whether a letter outside ASCII counts as a letter depends on the character-type locale: in a
+    // UTF-8 locale "Ñ" is one, so the identifier must hold under that locale as under "C".
+    const std::string previous = std::setlocale (LC_CTYPE, nullptr);
+    for (const char* locale : { "C", "C.UTF-8" })
+    {
+        ASSERT_NE (std::setlocale (LC_CTYPE, locale), nullptr) << "no locale " << locale;
+        if (std::strcmp (locale, "C.UTF-8") == 0)
+        {
+            EXPECT_TRUE (juce::CharacterFunctions::isLetterOrDigit ((juce::juce_wchar) 0xd1))
+                << "U+00D1 is a letter under a UTF-8 locale";
+        }
+        for (const auto& c : cases)
+            EXPECT_EQ (BirdSpecies::identifierFor (juce::String::fromUTF8 (c.scientific)), juce::String (c.identifier))
+                << c.scientific << " under the locale " << locale;
+    }
+    std::setlocale (LC_CTYPE, previous.c_str());
 }
 
 TEST (SpeciesIdentity, eachNameFindsTheSameSpeciesAndNothingElseMatchesLoosely)

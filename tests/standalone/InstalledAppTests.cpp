@@ -86,8 +86,8 @@ struct Home
                           + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin");
         return toolrun::run ({ "/usr/bin/env", "HOME=" + root.getFullPathName(),
                                "XDG_CONFIG_HOME=" + root.getChildFile (".config").getFullPathName(), "PATH=" + path,
-                               BIRDS_XVFB_RUN, "-a", "-s", "-screen 0 1280x800x24", "bash", BIRDS_APP_DRIVER, awaited,
-                               "zorvel-birds" },
+                               "bash", BIRDS_OWN_DISPLAY, "-screen", "0", "1280x800x24", "--", "bash", BIRDS_APP_DRIVER,
+                               awaited, "zorvel-birds" },
                              60000);
     }
 };
@@ -111,7 +111,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE (installed ("lib/zorvel-birds/Zorvel Birds").existsAsFile()) << installOutput;
-        for (const auto* tool : { BIRDS_XVFB_RUN, BIRDS_XDOTOOL, BIRDS_DESKTOP_FILE_VALIDATE })
+        for (const auto* tool : { BIRDS_XVFB, BIRDS_XDOTOOL, BIRDS_DESKTOP_FILE_VALIDATE })
             ASSERT_TRUE (juce::File::isAbsolutePath (tool) && juce::File (tool).existsAsFile())
                 << "missing tool (tools/install-deps.sh installs it): " << tool;
     }

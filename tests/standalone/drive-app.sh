@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs a program on the X display xvfb-run gives this script, as a user would start it, and reports
+# Runs a program on the X display this script is given (DISPLAY), as a user would start it, and reports
 # what it showed and how it ended, one fact a line:
 #   window <name>   every visible top-level window, a second after the awaited one appeared
 #   exit <status>   how the program ended after SIGTERM ("hung" when it had to be killed)
 #   output <line>   what the program printed
-# Usage: xvfb-run -a drive-app.sh <regex of the window to await> <program> [arguments...]
+# Usage: own-x-display.sh [Xvfb options] -- drive-app.sh <regex of the window to await> <program> [arguments...]
 # SCREENSHOT=<file.png> also saves the whole screen (ImageMagick's import) before the SIGTERM.
 set -u
 awaited=$1

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P (Fixtures, DamagedFiles,
                           ::testing::Values (DamagedFile { "wrapper-private-data-size.bin", true },
                                              DamagedFile { "dtd-self-entity.bin", false },
                                              DamagedFile { "invalid-utf8-xml.bin", false }),
-                          [] (const auto& info) { return "file" + std::to_string (info.index); });
+                          [] (const auto& info) { return hostblob::testNameOf (info.param.name); });
 
 // Replaces the first `what` in `text` by `with`.
 std::string replaced (std::string text, const std::string& what, const std::string& with)

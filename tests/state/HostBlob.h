@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace hostblob
 {
 constexpr const char* componentTag = "IComponent";
@@ -17,6 +20,25 @@ inline juce::MemoryBlock fixture (const char* name)
     juce::MemoryBlock blob;
     EXPECT_TRUE (juce::File (BIRDS_STATE_FIXTURES).getChildFile (name).loadFileAsData (blob)) << name;
     return blob;
+}
+
+// A test's name after the fixture it reads, so that a failure names what is damaged:
+// "dtd-self-entity.bin" gives "dtdSelfEntity".
+inline std::string testNameOf (const char* fileName)
+{
+    std::string name;
+    bool capital = false;
+    for (const char* c = fileName; *c != '\0' && *c != '.'; ++c)
+    {
+        if (std::isalnum ((unsigned char) *c) == 0)
+        {
+            capital = ! name.empty();
+            continue;
+        }
+        name += capital ? (char) std::toupper ((unsigned char) *c) : *c;
+        capital = false;
+    }
+    return name;
 }
 
 inline juce::MemoryBlock componentStream (const juce::MemoryBlock& blob)

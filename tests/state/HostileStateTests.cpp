@@ -1,5 +1,8 @@
 #include "StateFixture.h"
 
+#include <cctype>
+#include <string>
+
 namespace
 {
 using namespace statetests;
@@ -21,6 +24,26 @@ juce::MemoryBlock forgedState (const juce::String& value, const juce::String& sp
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (root, block);
     return block;
+}
+
+// A test's name after the value it writes: "-inf" gives "minusInf", "0.5" gives "0point5", ""
+// gives "empty".
+std::string nameOfValue (const char* value)
+{
+    std::string name;
+    bool capital = false;
+    for (const char* c = value; *c != '\0'; ++c)
+    {
+        if (*c == '-' || *c == '.')
+        {
+            name += *c == '-' ? "minus" : "point";
+            capital = true;
+            continue;
+        }
+        name += capital ? (char) std::toupper ((unsigned char) *c) : *c;
+        capital = false;
+    }
+    return name.empty() ? "empty" : name;
 }
 
 class HostileState : public StateTest, public ::testing::WithParamInterface<const char*>
@@ -51,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P (Values, HostileState,
                                              // exponents whose digits overflowed the number reader (found by
                                              // the sanitized suite)
                                              "1e600000262", "-7e-99999999999", "0.5e00001"),
-                          [] (const auto& info) { return "case" + std::to_string (info.index); });
+                          [] (const auto& info) { return nameOfValue (info.param); });
 } // namespace
 
 namespace

@@ -195,6 +195,24 @@ TEST_F (Recordings, aBankBuiltFromAJsonCatalogueLoadsWithEveryField)
     expectRoundTrip (bank);
 }
 
+// Editors on some systems begin a UTF-8 file with a byte-order mark; the catalogue means the same.
+TEST_F (Recordings, aCatalogueThatBeginsWithAByteOrderMarkBuildsAsOneWithout)
+{
+    for (const auto& [name, text] : { std::pair { "marked.csv", csvCatalogue() }, { "marked.json", jsonCatalogue() } })
+    {
+        SCOPED_TRACE (name);
+        const auto catalogue = folder.getChildFile (name);
+        juce::MemoryOutputStream bytes;
+        bytes.write ("\xef\xbb\xbf", 3);
+        bytes << text;
+        ASSERT_TRUE (catalogue.replaceWithData (bytes.getData(), bytes.getDataSize()));
+        const auto bank = folder.getChildFile (juce::String (name) + ".bank");
+        const auto result = build (catalogue, bank);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        expectRoundTrip (bank);
+    }
+}
+
 TEST_F (Recordings, rebuildingTheSameRecordingsGivesTheSameBytes)
 {
     const auto catalogue = write ("catalogue.csv", csvCatalogue());

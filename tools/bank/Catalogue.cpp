@@ -248,13 +248,10 @@ juce::String CatalogueRow::describe() const
 
 Catalogue parseCatalogue (const juce::String& text, const juce::String& origin)
 {
-    auto body = text;
-    if (body.startsWithChar ((juce::juce_wchar) 0xfeff))
-        body = body.substring (1);
-    const auto first = body.trimStart();
+    const auto first = text.trimStart();
     if (first.startsWithChar ('[') || first.startsWithChar ('{'))
-        return parseJson (body, origin);
-    return parseCsv (body, origin);
+        return parseJson (text, origin);
+    return parseCsv (text, origin);
 }
 
 Catalogue readCatalogue (const juce::File& file)
@@ -265,6 +262,7 @@ Catalogue readCatalogue (const juce::File& file)
     juce::FileInputStream in (file);
     if (! in.openedOk())
         fail (origin, "cannot read the catalogue: " + in.getStatus().getErrorMessage());
+    // The framework's reading takes off a leading byte-order mark, as some editors write one.
     return parseCatalogue (in.readEntireStreamAsString(), origin);
 }
 } // namespace banktool

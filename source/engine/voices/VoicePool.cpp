@@ -135,7 +135,7 @@ void VoicePool::renderVoices (const double* pitchModulation, float* sum, int fra
     Voice* steady[voiceCount];
     int waiting = 0;
     auto flush = [&] {
-        renderSteadyVoices (steady, waiting, pitchBends.data(), pitchModulation, modulated, sum, frames);
+        renderSteadyVoices (steady, waiting, pitchBends.data(), pitchModulation, modulated, sum, frames, kernels);
         waiting = 0;
     };
     for (auto& voice : pool)

@@ -2,6 +2,7 @@
 
 #include "bank/BirdBank.h"
 #include "engine/voices/Loop.h"
+#include "engine/voices/SteadyVoices.h"
 #include "engine/voices/Voice.h"
 
 #include <array>
@@ -55,6 +56,9 @@ public:
     std::uint64_t notesStarted() const noexcept { return started; }
     float stealResidual() const noexcept { return residual; }
     double sampleRate() const noexcept { return rate; }
+
+    // The steady-voice kernels renderVoices runs: the widest this processor has.
+    const SteadyKernels kernels = fastestSteadyKernels();
 
 private:
     void renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept;
