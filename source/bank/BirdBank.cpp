@@ -1,11 +1,10 @@
 #include "bank/BirdBank.h"
 
+#include "bank/BankDecoder.h"
 #include "bank/BankEntry.h"
+#include "bank/BankLoader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -14,14 +13,6 @@
 
 namespace
 {
-juce::String value (const juce::var& object, const char* key)
-{
-    const juce::Identifier id (key);
-    if (auto* dynamic = object.getDynamicObject(); dynamic != nullptr && dynamic->hasProperty (id))
-        return dynamic->getProperty (id).toString();
-    return {};
-}
-
 // A link chain ends well before this many hops; past it the links go round in a circle.
 constexpr int maximumLinkHops = 40;
 
@@ -42,7 +33,7 @@ std::shared_ptr<const BirdBank> BirdBank::acquire()
     if (auto existing = shared.lock())
         return existing;
 
-    auto bank = std::make_shared<const BirdBank> (locate (ownBinary()));
+    auto bank = std::make_shared<const BirdBank> (locate (ownBinary()), Decoding::whenAsked);
     shared = bank;
     return bank;
 }
@@ -50,6 +41,11 @@ std::shared_ptr<const BirdBank> BirdBank::acquire()
 std::shared_ptr<const BirdBank> BirdBank::load (const juce::File& file)
 {
     return std::make_shared<const BirdBank> (file);
+}
+
+std::shared_ptr<const BirdBank> BirdBank::open (const juce::File& file)
+{
+    return std::make_shared<const BirdBank> (file, Decoding::whenAsked);
 }
 
 juce::File BirdBank::ownBinary()
@@ -83,82 +79,80 @@ juce::File BirdBank::locate (const juce::File& binary)
     return {};
 }
 
-BirdBank::BirdBank (const juce::File& file)
+BirdBank::BirdBank (const juce::File& file, Decoding decoding)
 {
     if (! file.existsAsFile())
         return;
 
     juce::ZipFile zip (file);
-    const auto* catalogueEntry = zip.getEntry ("catalog.json", false);
-    if (catalogueEntry == nullptr)
-        return;
+    auto opened = openBankCatalogue (zip);
 
-    juce::MemoryBlock catalogueBytes;
-    if (readBankEntry (zip, *catalogueEntry, maximumCatalogueBytes, catalogueBytes) != BankEntryReading::read)
-        return;
-
-    const auto catalogue = juce::JSON::parse (
-        juce::String::createStringFromData (catalogueBytes.getData(), (int) catalogueBytes.getSize()));
-    const auto* items = catalogue.getArray();
-    if (items == nullptr)
-        return;
-
-    juce::WavAudioFormat wav;
     std::vector<BirdRecording> loaded;
-    loaded.reserve ((size_t) items->size());
+    loaded.reserve (opened.size());
+    for (auto& o : opened)
+        loaded.push_back (std::move (o.recording));
 
-    for (const auto& item : *items)
+    if (decoding == Decoding::whenAsked)
     {
-        const auto* entry = zip.getEntry (value (item, "filename"), false);
-        if (entry == nullptr)
-            return;
-
-        juce::MemoryBlock bytes;
-        if (readBankEntry (zip, *entry, maximumEntryBytes, bytes) != BankEntryReading::read)
-            return;
-
-        if (declaredWavChannels (bytes) != 1)
-            return;
-        std::unique_ptr<juce::AudioFormatReader> reader (
-            wav.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
-        if (reader == nullptr || reader->numChannels != 1 || reader->sampleRate < minimumSampleRate
-            || reader->lengthInSamples < minimumFrames || reader->lengthInSamples > maximumFrames
-            || ! holdsItsFrames (*reader, bytes))
-            return;
-
-        BirdRecording recording;
-        recording.id = value (item, "id");
-        recording.name = value (item, "name");
-        recording.scientific = value (item, "scientific");
-        recording.credit = value (item, "attribution") + "\n" + value (item, "license") + "\n" + value (item, "source")
-                           + "\n" + value (item, "modifications");
-        recording.sampleRate = reader->sampleRate;
-        const int frames = (int) reader->lengthInSamples;
-        recording.audio.setSize (1, frames);
-        if (! reader->read (&recording.audio, 0, frames, 0, true, false) || ! hasPlayableSamples (recording.audio))
-            return;
-        loaded.push_back (std::move (recording));
+        recordings = std::move (loaded);
+        decoder = std::make_unique<BankDecoder> (file, recordings, std::move (opened));
+        return;
     }
 
+    juce::WavAudioFormat wav;
+    for (size_t i = 0; i < loaded.size(); ++i)
+    {
+        if (! decodeRecording (zip, wav, opened[i].entryName, opened[i].frames, loaded[i]))
+            return;
+        loaded[i].readiness.publish();
+    }
     recordings = std::move (loaded);
+}
+
+BirdBank::~BirdBank() = default;
+
+void BirdBank::decodeInBackground() const
+{
+    if (decoder != nullptr)
+        decoder->start();
+}
+
+void BirdBank::prioritise (int index) const noexcept
+{
+    if (decoder != nullptr)
+        decoder->prioritise (index);
+}
+
+void BirdBank::waitUntilDecoded (int index) const
+{
+    if (decoder != nullptr)
+        decoder->waitFor (index);
+}
+
+void BirdBank::waitUntilAllDecoded() const
+{
+    if (decoder != nullptr)
+        decoder->waitForAll();
+}
+
+int BirdBank::decodedCount() const noexcept
+{
+    return decoder != nullptr ? decoder->decoded() : size();
+}
+
+bool BirdBank::isLoading() const noexcept
+{
+    return decoder != nullptr && decoder->finished() < decoder->size();
 }
 
 bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
 {
-    const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
-    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
+    return wavHoldsItsFrames (reader, (juce::int64) entry.getSize());
 }
 
 bool BirdBank::hasPlayableSamples (const juce::AudioBuffer<float>& audio)
 {
-    for (int c = 0; c < audio.getNumChannels(); ++c)
-    {
-        const float* samples = audio.getReadPointer (c);
-        if (! std::all_of (samples, samples + audio.getNumSamples(),
-                           [] (float x) { return std::abs (x) <= maximumSampleMagnitude; }))
-            return false;
-    }
-    return true;
+    return samplesArePlayable (audio);
 }
 
 juce::StringArray BirdBank::names() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/BankLimits.h"
 #include "bank/BirdRecording.h"
 
 #include <juce_core/juce_core.h>
@@ -13,24 +14,20 @@ namespace juce
 class AudioFormatReader;
 }
 
+class BankDecoder;
+
 // The recordings of "Zorvel Birds.bank", decoded once and shared read-only by every processor of
 // the process. A bank is all or nothing: any unusable entry leaves it empty.
 class BirdBank
 {
 public:
     static constexpr const char* fileName = "Zorvel Birds.bank";
-    static constexpr int minimumFrames = 2;
-    static constexpr int maximumFrames = 11520000;
-    static constexpr double minimumSampleRate = 8000.0;
-    // 24 dB over full scale: room for any real recording, far below where the effects overflow.
-    static constexpr float maximumSampleMagnitude = 16.0f;
-    // The largest WAV entry a valid recording can need: the longest recording in the widest PCM
-    // encoding the reader accepts (32-bit), plus room for the header and extra chunks. An entry that
-    // declares more is refused before any of it is held in memory.
-    static constexpr juce::int64 maximumEntryBytes = (juce::int64) maximumFrames * 4 + (1 << 20);
-    // The largest catalogue: 100,000 recordings with long credits take a few tens of megabytes. One
-    // that declares or inflates to more is refused like any other bad entry, before it can exhaust memory.
-    static constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
+    static constexpr int minimumFrames = bankLimits::minimumFrames;
+    static constexpr int maximumFrames = bankLimits::maximumFrames;
+    static constexpr double minimumSampleRate = bankLimits::minimumSampleRate;
+    static constexpr float maximumSampleMagnitude = bankLimits::maximumSampleMagnitude;
+    static constexpr juce::int64 maximumEntryBytes = bankLimits::maximumEntryBytes;
+    static constexpr juce::int64 maximumCatalogueBytes = bankLimits::maximumCatalogueBytes;
 
     // Whether a WAV entry holds the frames its reader declares: a data chunk may claim far more than
     // the entry has, and a few hundred bytes would then decode to minutes of made-up audio.
@@ -41,11 +38,17 @@ public:
     // make every note played from it anything but sound.
     static bool hasPlayableSamples (const juce::AudioBuffer<float>& audio);
 
-    // The process-wide bank, loaded on first use and again once every holder has let it go.
+    // The process-wide bank, opened on first use and again once every holder has let it go. It comes
+    // back at once with its catalogue read; its audio is decoded in the background once asked for
+    // (`decodeInBackground`), so a host that creates an instance only to look at it pays for no decoding.
     static std::shared_ptr<const BirdBank> acquire();
 
-    // A separate, unshared bank read from the given file.
+    // A separate, unshared bank read from the given file, every recording decoded.
     static std::shared_ptr<const BirdBank> load (const juce::File& file);
+
+    // A separate, unshared bank with only its catalogue and headers read; the audio waits for
+    // `decodeInBackground`. For tools that need names and identifiers and no sound.
+    static std::shared_ptr<const BirdBank> open (const juce::File& file);
 
     // The file of the running code: the plug-in's library, or the program it is linked into.
     static juce::File ownBinary();
@@ -59,7 +62,28 @@ public:
     // The first of those places that holds a file, or an empty file name.
     static juce::File locate (const juce::File& binary);
 
-    explicit BirdBank (const juce::File& file);
+    enum class Decoding
+    {
+        atOnce,   // the constructor decodes everything: the bank is all or nothing
+        whenAsked // the constructor reads the catalogue and headers; decoding runs in the background
+    };
+
+    // All or nothing for what the constructor reads. Decoded in the background, a recording whose
+    // audio then turns out unusable stays silent and never becomes ready; the others play.
+    explicit BirdBank (const juce::File& file, Decoding decoding = Decoding::atOnce);
+    ~BirdBank();
+
+    // Starts decoding on threads of the bank's own; later calls do nothing. Not on the audio thread.
+    void decodeInBackground() const;
+    // The recording to decode next; lock-free and free of waiting, so the audio thread may ask.
+    void prioritise (int index) const noexcept;
+    // Blocks until the recording is decoded or has failed, starting the decoding if needed. For offline
+    // rendering and tools only: never on the audio thread.
+    void waitUntilDecoded (int index) const;
+    void waitUntilAllDecoded() const;
+    // How many recordings are ready to play, and whether any is still to be decoded.
+    int decodedCount() const noexcept;
+    bool isLoading() const noexcept;
 
     juce::StringArray names() const;
     int find (const juce::String& id) const;
@@ -67,4 +91,7 @@ public:
     int size() const noexcept { return (int) recordings.size(); }
 
     std::vector<BirdRecording> recordings;
+
+private:
+    std::unique_ptr<BankDecoder> decoder; // none for a bank decoded at once
 };

@@ -153,4 +153,5 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
         languageIndex.store (index);
 
     parameters.replaceState (restoredParameters (parameters, *bank, *xml));
+    bank->prioritise (speciesIndex());
 }
