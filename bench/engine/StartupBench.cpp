@@ -10,7 +10,7 @@
 //   loops_ms        what analysing every loop costs, once per process (on the decoding threads)
 //
 // On a large made bank (500 recordings of 10 s, 16-bit, written once by the benchmark): the same
-// split, and the resident memory against the decoded audio it holds.
+// split, and the resident memory the bank added (after against before) beside the decoded audio it holds.
 
 #include "bank/LoopAnalysis.h"
 #include "processor/BirdsProcessor.h"
@@ -77,6 +77,9 @@ void firstInstanceOn (benchmark::State& state, const juce::File& bankFile)
     double resident = 0.0, audio = 0.0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        const double residentBefore = residentMegabytes();
+        state.ResumeTiming();
         const auto start = Clock::now();
         auto at = start;
         auto bank = BirdBank::open (bankFile);
@@ -91,7 +94,7 @@ void firstInstanceOn (benchmark::State& state, const juce::File& bankFile)
         state.PauseTiming();
         if (bank->decodedCount() != bank->size() || bank->size() == 0)
             state.SkipWithError ("the bank did not decode");
-        resident = std::max (resident, residentMegabytes());
+        resident = std::max (resident, residentMegabytes() - residentBefore);
         audio = 0.0;
         for (const auto& r : bank->recordings)
             audio += (double) r.audio.getNumSamples() * sizeof (float) / (1024.0 * 1024.0);

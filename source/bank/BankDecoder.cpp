@@ -105,16 +105,21 @@ void BankDecoder::run()
     // Each thread reads the archive through its own handle, so no reading waits on another.
     juce::ZipFile zip (file);
     juce::WavAudioFormat wav;
+    juce::MemoryBlock bytes;
     while (! stopping.load (std::memory_order_acquire))
     {
         Hold::get().passThrough (stopping);
         const int index = claim();
         if (index < 0)
             return;
-        const auto& entry = entries[(size_t) index];
-        auto& recording = recordings[(size_t) index];
-        finish (index, decodeRecording (zip, wav, entry.entryName, entry.frames, recording));
+        decode (zip, wav, bytes, index);
     }
+}
+
+void BankDecoder::decode (juce::ZipFile& zip, juce::WavAudioFormat& wav, juce::MemoryBlock& bytes, int index)
+{
+    const auto& entry = entries[(size_t) index];
+    finish (index, decodeRecording (zip, wav, entry.entryName, entry.frames, recordings[(size_t) index], bytes));
 }
 
 void BankDecoder::finish (int index, bool ok)
@@ -135,10 +140,20 @@ void BankDecoder::finish (int index, bool ok)
 
 void BankDecoder::waitFor (int index)
 {
-    prioritise (index);
-    start();
     if (index < 0 || index >= size())
         return;
+    // A recording nobody has begun is decoded here, at once: the wait is one recording's decoding,
+    // whether or not the threads run, and a short offline render decodes only what it plays.
+    Hold::get().passThrough (stopping);
+    if (int expected = waiting;
+        states[(size_t) index].compare_exchange_strong (expected, claimed, std::memory_order_acq_rel))
+    {
+        juce::ZipFile zip (file);
+        juce::WavAudioFormat wav;
+        juce::MemoryBlock bytes;
+        decode (zip, wav, bytes, index);
+        return;
+    }
     std::unique_lock<std::mutex> guard (doneLock);
     doneSignal.wait (guard, [&] { return isFinished (index); });
 }

@@ -26,8 +26,8 @@ public:
     void start();
     // The recording to decode next. Lock-free: the audio thread may ask for the one a note needs.
     void prioritise (int index) noexcept;
-    // Blocks until the recording is decoded or has failed (starting the threads if they were not).
-    // For offline rendering and tools, never the audio thread.
+    // Blocks until the recording is decoded or has failed, decoding it on the calling thread when no
+    // thread has begun it. For preparation, offline rendering and tools, never the audio thread.
     void waitFor (int index);
     void waitForAll();
 
@@ -52,6 +52,8 @@ private:
 
     int claim() noexcept;
     void run();
+    // Decodes a recording this thread has claimed, and publishes it.
+    void decode (juce::ZipFile& zip, juce::WavAudioFormat& wav, juce::MemoryBlock& bytes, int index);
     void finish (int index, bool ok);
     bool isFinished (int index) const noexcept
     {

@@ -123,10 +123,9 @@ std::vector<OpenedRecording> openBankCatalogue (juce::ZipFile& zip)
 }
 
 bool decodeRecording (juce::ZipFile& zip, juce::WavAudioFormat& wav, const juce::String& entryName, juce::int64 frames,
-                      BirdRecording& recording)
+                      BirdRecording& recording, juce::MemoryBlock& bytes)
 {
     const auto* entry = zip.getEntry (entryName, false);
-    juce::MemoryBlock bytes;
     if (entry == nullptr || readBankEntry (zip, *entry, bankLimits::maximumEntryBytes, bytes) != BankEntryReading::read)
         return false;
 

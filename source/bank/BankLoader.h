@@ -32,9 +32,10 @@ std::vector<OpenedRecording> openBankCatalogue (juce::ZipFile& zip);
 
 // Decodes one opened recording's audio and finds its loop. False, with the audio left empty, when the
 // entry cannot be read whole, no longer matches its header, or holds samples that cannot be played.
-// Does not publish the recording: the caller does once it is where readers find it.
+// Does not publish the recording: the caller does once it is where readers find it. `bytes` holds the
+// entry while it is decoded; reused from one recording to the next, its pages are paid for once.
 bool decodeRecording (juce::ZipFile& zip, juce::WavAudioFormat& wav, const juce::String& entryName, juce::int64 frames,
-                      BirdRecording& recording);
+                      BirdRecording& recording, juce::MemoryBlock& bytes);
 
 // Whether a WAV entry of `entryBytes` holds the frames its reader declares: a data chunk may claim far
 // more than the entry has, and a few hundred bytes would then decode to minutes of made-up audio.

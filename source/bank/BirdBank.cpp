@@ -100,9 +100,10 @@ BirdBank::BirdBank (const juce::File& file, Decoding decoding)
     }
 
     juce::WavAudioFormat wav;
+    juce::MemoryBlock bytes;
     for (size_t i = 0; i < loaded.size(); ++i)
     {
-        if (! decodeRecording (zip, wav, opened[i].entryName, opened[i].frames, loaded[i]))
+        if (! decodeRecording (zip, wav, opened[i].entryName, opened[i].frames, loaded[i], bytes))
             return;
         loaded[i].readiness.publish();
     }

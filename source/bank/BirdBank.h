@@ -77,8 +77,8 @@ public:
     void decodeInBackground() const;
     // The recording to decode next; lock-free and free of waiting, so the audio thread may ask.
     void prioritise (int index) const noexcept;
-    // Blocks until the recording is decoded or has failed, starting the decoding if needed. For offline
-    // rendering and tools only: never on the audio thread.
+    // Blocks until the recording is decoded or has failed, decoding it on the calling thread if no
+    // decoding thread has begun it. For preparation, offline rendering and tools: never on the audio thread.
     void waitUntilDecoded (int index) const;
     void waitUntilAllDecoded() const;
     // How many recordings are ready to play, and whether any is still to be decoded.

@@ -60,10 +60,13 @@ int BirdsProcessor::speciesIndex() const noexcept
 void BirdsProcessor::prepareToPlay (double sampleRate, int)
 {
     // Only an instance that is going to play makes the bank decode: one a host makes to look at the
-    // plug-in (a scan) costs no decoding at all. The selected species goes first, and is waited for
-    // here, on the host's thread: one recording, whatever the size of the bank, and the first notes
-    // then sound at once. The rest follow in the background.
+    // plug-in (a scan) costs no decoding at all. The selected species is decoded here, on the host's
+    // thread: one recording, whatever the size of the bank, and the first notes then sound at once.
+    // Playing live, the rest follow in the background; rendering offline, each recording is decoded
+    // when a block needs it, so a short render decodes only what it plays.
     bank->waitUntilDecoded (speciesIndex());
+    if (! isNonRealtime())
+        bank->decodeInBackground();
     engine.prepare (sampleRate, currentValues());
     resetEditorSide();
 }
@@ -85,8 +88,9 @@ void BirdsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     // Rendering offline, the host waits for us rather than the clock: a recording still being decoded
     // is waited for, so an offline render sounds the same however long the bank takes. Playing live,
     // nothing waits; a note on such a recording starts once it is ready (VoicePool::startNote).
-    if (isNonRealtime() && bank->isLoading())
-        bank->waitUntilDecoded (speciesIndex());
+    if (isNonRealtime())
+        if (const auto* recording = bank->at (speciesIndex()); recording != nullptr && ! recording->isReady())
+            bank->waitUntilDecoded (speciesIndex());
     engine.process (buffer, midi, currentValues());
     publish();
 }
