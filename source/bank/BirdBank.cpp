@@ -143,7 +143,7 @@ int BirdBank::decodedCount() const noexcept
 
 bool BirdBank::isLoading() const noexcept
 {
-    return decoder != nullptr && decoder->finished() < decoder->size();
+    return decoder != nullptr && decoder->hasStarted() && decoder->finished() < decoder->size();
 }
 
 bool BirdBank::holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)

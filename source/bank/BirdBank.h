@@ -81,7 +81,7 @@ public:
     // decoding thread has begun it. For preparation, offline rendering and tools: never on the audio thread.
     void waitUntilDecoded (int index) const;
     void waitUntilAllDecoded() const;
-    // How many recordings are ready to play, and whether any is still to be decoded.
+    // How many recordings are ready to play, and whether decoding in the background is under way.
     int decodedCount() const noexcept;
     bool isLoading() const noexcept;
 

@@ -421,13 +421,13 @@ TEST (RealtimeSafety, aNoteOnARecordingStillDecodingWaitsWithoutBlockingAndSound
     BirdsProcessor processor (language.getFile(), bank);
     ASSERT_EQ (bank->size(), 48);
     EXPECT_EQ (bank->decodedCount(), 0) << "the instance waited for audio to be decoded";
-    EXPECT_TRUE (bank->isLoading());
 
     processor.prepareToPlay (48000.0, 512);
     auto* species = processor.getValueTreeState().getParameter ("species");
     const int selected = juce::roundToInt (species->convertFrom0to1 (species->getValue()));
     EXPECT_TRUE (bank->at (selected)->isReady()) << "preparation brings the selected recording";
     EXPECT_EQ (bank->decodedCount(), 1);
+    EXPECT_TRUE (bank->isLoading()) << "the rest is not being decoded in the background";
 
     const int other = (selected + 7) % bank->size();
     species->setValueNotifyingHost (species->convertTo0to1 ((float) other));
