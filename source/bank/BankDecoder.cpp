@@ -46,9 +46,9 @@ struct Hold
 };
 } // namespace
 
-BankDecoder::BankDecoder (juce::File fileToRead, std::vector<BirdRecording>& bankRecordings,
+BankDecoder::BankDecoder (std::unique_ptr<juce::ZipFile> archive, std::vector<BirdRecording>& bankRecordings,
                           std::vector<OpenedRecording> opened)
-    : file (std::move (fileToRead)),
+    : zip (std::move (archive)),
       recordings (bankRecordings),
       entries (std::move (opened)),
       states (new std::atomic<int>[entries.size()])
@@ -102,8 +102,6 @@ int BankDecoder::claim() noexcept
 
 void BankDecoder::run()
 {
-    // Each thread reads the archive through its own handle, so no reading waits on another.
-    juce::ZipFile zip (file);
     juce::WavAudioFormat wav;
     juce::MemoryBlock bytes;
     while (! stopping.load (std::memory_order_acquire))
@@ -112,14 +110,14 @@ void BankDecoder::run()
         const int index = claim();
         if (index < 0)
             return;
-        decode (zip, wav, bytes, index);
+        decode (wav, bytes, index);
     }
 }
 
-void BankDecoder::decode (juce::ZipFile& zip, juce::WavAudioFormat& wav, juce::MemoryBlock& bytes, int index)
+void BankDecoder::decode (juce::WavAudioFormat& wav, juce::MemoryBlock& bytes, int index)
 {
     const auto& entry = entries[(size_t) index];
-    finish (index, decodeRecording (zip, wav, entry.entryName, entry.frames, recordings[(size_t) index], bytes));
+    finish (index, decodeRecording (*zip, wav, entry.entryName, entry.frames, recordings[(size_t) index], bytes));
 }
 
 void BankDecoder::finish (int index, bool ok)
@@ -148,10 +146,9 @@ void BankDecoder::waitFor (int index)
     if (int expected = waiting;
         states[(size_t) index].compare_exchange_strong (expected, claimed, std::memory_order_acq_rel))
     {
-        juce::ZipFile zip (file);
         juce::WavAudioFormat wav;
         juce::MemoryBlock bytes;
-        decode (zip, wav, bytes, index);
+        decode (wav, bytes, index);
         return;
     }
     std::unique_lock<std::mutex> guard (doneLock);

@@ -18,7 +18,11 @@ class BankDecoder
 public:
     // `recordings` belongs to the bank and outlives the decoder; it is never resized. `entries` says where
     // each one's audio is (their recordings already moved into `recordings`).
-    BankDecoder (juce::File file, std::vector<BirdRecording>& recordings, std::vector<OpenedRecording> entries);
+    // `archive` is the bank's archive, opened by the thread that opened the bank: the threads read
+    // their entries through it, each with a stream of its own, so that none of them parses the
+    // archive's directory again (which reads the time zone, not safely done by many threads at once).
+    BankDecoder (std::unique_ptr<juce::ZipFile> archive, std::vector<BirdRecording>& recordings,
+                 std::vector<OpenedRecording> entries);
     // Stops taking recordings and waits for those being decoded: at most one per thread.
     ~BankDecoder();
 
@@ -53,14 +57,14 @@ private:
     int claim() noexcept;
     void run();
     // Decodes a recording this thread has claimed, and publishes it.
-    void decode (juce::ZipFile& zip, juce::WavAudioFormat& wav, juce::MemoryBlock& bytes, int index);
+    void decode (juce::WavAudioFormat& wav, juce::MemoryBlock& bytes, int index);
     void finish (int index, bool ok);
     bool isFinished (int index) const noexcept
     {
         return states[(size_t) index].load (std::memory_order_acquire) >= decodedOk;
     }
 
-    const juce::File file;
+    const std::unique_ptr<juce::ZipFile> zip;
     std::vector<BirdRecording>& recordings;
     const std::vector<OpenedRecording> entries;
     const std::unique_ptr<std::atomic<int>[]> states; // a State per recording

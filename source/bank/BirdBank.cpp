@@ -84,7 +84,8 @@ BirdBank::BirdBank (const juce::File& file, Decoding decoding)
     if (! file.existsAsFile())
         return;
 
-    juce::ZipFile zip (file);
+    auto archive = std::make_unique<juce::ZipFile> (file);
+    auto& zip = *archive;
     auto opened = openBankCatalogue (zip);
 
     std::vector<BirdRecording> loaded;
@@ -95,7 +96,7 @@ BirdBank::BirdBank (const juce::File& file, Decoding decoding)
     if (decoding == Decoding::whenAsked)
     {
         recordings = std::move (loaded);
-        decoder = std::make_unique<BankDecoder> (file, recordings, std::move (opened));
+        decoder = std::make_unique<BankDecoder> (std::move (archive), recordings, std::move (opened));
         return;
     }
 
