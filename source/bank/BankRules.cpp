@@ -32,10 +32,15 @@ juce::String frameCount (juce::int64 count)
 }
 } // namespace
 
-bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
+bool holdsItsFrames (const juce::AudioFormatReader& reader, juce::int64 entryBytes)
 {
     const auto frameBytes = (juce::int64) reader.numChannels * (juce::int64) reader.bitsPerSample / 8;
-    return frameBytes > 0 && reader.lengthInSamples <= (juce::int64) entry.getSize() / frameBytes;
+    return frameBytes > 0 && reader.lengthInSamples <= entryBytes / frameBytes;
+}
+
+bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry)
+{
+    return holdsItsFrames (reader, (juce::int64) entry.getSize());
 }
 
 bool hasPlayableSamples (const juce::AudioBuffer<float>& audio)

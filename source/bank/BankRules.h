@@ -53,6 +53,8 @@ inline constexpr juce::int64 maximumCatalogueBytes = 64 << 20;
 // Whether a WAV entry holds the frames its reader declares: a data chunk may claim far more than the
 // entry has, and a few hundred bytes would then decode to minutes of made-up audio.
 bool holdsItsFrames (const juce::AudioFormatReader& reader, const juce::MemoryBlock& entry);
+// The same for an entry of `entryBytes` bytes, of which only the header may have been read.
+bool holdsItsFrames (const juce::AudioFormatReader& reader, juce::int64 entryBytes);
 
 // Whether every sample is a number within `maximumSampleMagnitude`: a float recording may hold NaN,
 // infinities or values so large that the effects behind the voices overflow on them, which would make

@@ -1,11 +1,10 @@
 #include "bank/BirdBank.h"
 
-#include "bank/BankRules.h"
+#include "bank/BankDecoder.h"
+#include "bank/BankEntry.h"
+#include "bank/BankLoader.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <algorithm>
-#include <cmath>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -34,7 +33,7 @@ std::shared_ptr<const BirdBank> BirdBank::acquire()
     if (auto existing = shared.lock())
         return existing;
 
-    auto bank = std::make_shared<const BirdBank> (locate (ownBinary()));
+    auto bank = std::make_shared<const BirdBank> (locate (ownBinary()), Decoding::whenAsked);
     shared = bank;
     return bank;
 }
@@ -42,6 +41,11 @@ std::shared_ptr<const BirdBank> BirdBank::acquire()
 std::shared_ptr<const BirdBank> BirdBank::load (const juce::File& file)
 {
     return std::make_shared<const BirdBank> (file);
+}
+
+std::shared_ptr<const BirdBank> BirdBank::open (const juce::File& file)
+{
+    return std::make_shared<const BirdBank> (file, Decoding::whenAsked);
 }
 
 juce::File BirdBank::ownBinary()
@@ -75,33 +79,74 @@ juce::File BirdBank::locate (const juce::File& binary)
     return {};
 }
 
-BirdBank::BirdBank (const juce::File& file)
+BirdBank::BirdBank (const juce::File& file, Decoding decoding)
 {
     if (! file.existsAsFile())
         return;
 
-    // What is accepted is decided by the bank's rules, which the bank tool explains and builds by.
-    juce::ZipFile zip (file);
-    bankrules::Faults faults;
-    const auto catalogue = bankrules::readCatalogue (zip, faults);
-    const auto* items = faults.empty() ? bankrules::recordingsOf (catalogue, faults) : nullptr;
-    if (items == nullptr)
-        return;
+    auto archive = std::make_unique<juce::ZipFile> (file);
+    auto& zip = *archive;
+    auto opened = openBankCatalogue (zip);
 
     std::vector<BirdRecording> loaded;
-    loaded.reserve ((size_t) items->size());
+    loaded.reserve (opened.size());
+    for (auto& o : opened)
+        loaded.push_back (std::move (o.recording));
 
-    for (const auto& item : *items)
+    if (decoding == Decoding::whenAsked)
     {
-        BirdRecording recording;
-        bankrules::readRecording (zip, item, true, faults, &recording);
-        if (! faults.empty())
-            return;
-        loaded.push_back (std::move (recording));
+        recordings = std::move (loaded);
+        decoder = std::make_unique<BankDecoder> (std::move (archive), recordings, std::move (opened));
+        return;
     }
 
+    juce::WavAudioFormat wav;
+    juce::MemoryBlock bytes;
+    for (size_t i = 0; i < loaded.size(); ++i)
+    {
+        if (! decodeRecording (zip, wav, opened[i].entryName, opened[i].frames, loaded[i], bytes))
+            return;
+        loaded[i].readiness.publish();
+    }
     recordings = std::move (loaded);
 }
+
+BirdBank::~BirdBank() = default;
+
+void BirdBank::decodeInBackground() const
+{
+    if (decoder != nullptr)
+        decoder->start();
+}
+
+void BirdBank::prioritise (int index) const noexcept
+{
+    if (decoder != nullptr)
+        decoder->prioritise (index);
+}
+
+void BirdBank::waitUntilDecoded (int index) const
+{
+    if (decoder != nullptr)
+        decoder->waitFor (index);
+}
+
+void BirdBank::waitUntilAllDecoded() const
+{
+    if (decoder != nullptr)
+        decoder->waitForAll();
+}
+
+int BirdBank::decodedCount() const noexcept
+{
+    return decoder != nullptr ? decoder->decoded() : size();
+}
+
+bool BirdBank::isLoading() const noexcept
+{
+    return decoder != nullptr && decoder->hasStarted() && decoder->finished() < decoder->size();
+}
+
 
 juce::StringArray BirdBank::names() const
 {

@@ -50,6 +50,10 @@ public:
     static constexpr int minimumWidth = 620, minimumHeight = 520;
     static constexpr int maximumWidth = 1500, maximumHeight = 1050;
     static constexpr int timerHz = 30;
+    // With nothing sounding, moving or touched for a second, the editor polls this seldom instead.
+    static constexpr int idleTimerHz = 4;
+    static constexpr int keyboardPollHz = 20; // the framework keyboard's own rate
+    static constexpr int loadingBarHeight = 3;
 
     BirdsEditor (BirdsProcessor& processor, bool (*isKeyDown) (int keyCode));
     ~BirdsEditor() override;
@@ -80,6 +84,7 @@ private:
     friend struct BirdsEditorProbe; // tests and tools look at the parts and drive the timer
 
     void timerCallback() override;
+    void showLoading();
 
     // Construction steps that are more than a line or two.
     void addLogos();
@@ -145,6 +150,13 @@ private:
     int entryPosition = -1;                      // the fader the typed-value field is open over, or -1
     std::array<bool, faderCount> showingHeld {}; // the fader shows a controller's value, not its parameter's
     int learningRow = -1;                        // the row that was waiting for a controller at the last tick
+    int stillTicks = 0;   // ticks in a row with nothing to show
+    juce::Point<float> lastMouse;
+    // A line along the foot of the stage, as long as the share of recordings decoded, while any is not.
+    struct LoadingBar : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (palette::accent); }
+    } loadingBar;
 
     std::array<int, 2> logoPixels {}; // the size the logos' images were picked for
 

@@ -109,12 +109,58 @@ void BirdsEditor::timerCallback()
     applyLanguage (processor.languageSelection());
     refreshSpecies();
     processor.syncKeyboardDisplay();
-    scene.setActivity (processor.activity.load(), (unsigned long) processor.notesStarted.load());
+    const float activity = processor.activity.load();
+    scene.setActivity (activity, (unsigned long) processor.notesStarted.load());
     pad.syncTone();
     const double now = juce::Time::getMillisecondCounterHiRes();
+    bool fadersMove = false;
     for (auto& fader : faders)
+    {
         fader.advance (now);
     showHeldControllers();
+        fadersMove = fadersMove || fader.isDragging() || fader.getFlutterAmount() != 0.0f;
+    }
+    showLoading();
+
+    // Idle (nothing sounding, the bird at rest, no fader moving, the pointer still, the bank loaded),
+    // the editor paints nothing and every wake-up is the whole cost: the polls slow down until something
+    // moves again. The pointer's last known position costs no call to the window system.
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    const auto& motion = scene.getMotion();
+    const bool busy = activity > 0.0f || motion.level > 0.0f || motion.burst > 0.0f || fadersMove || mouse != lastMouse
+                      || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() || pad.isMouseButtonDown()
+                      || processor.getBank().isLoading();
+    lastMouse = mouse;
+    stillTicks = busy ? 0 : std::min (stillTicks + 1, timerHz);
+    const int hz = stillTicks < timerHz ? timerHz : idleTimerHz;
+    if (isTimerRunning() && getTimerInterval() != 1000 / hz)
+    {
+        startTimerHz (hz);
+        keyboard.pollEvery (hz == timerHz ? 1000 / keyboardPollHz : 1000 / idleTimerHz);
+    }
+}
+
+void BirdsEditor::showLoading()
+{
+    const auto& bank = processor.getBank();
+    const bool loading = bank.isLoading();
+    if (loading && loadingBar.getParentComponent() == nullptr)
+    {
+        loadingBar.setInterceptsMouseClicks (false, false);
+        addChildComponent (loadingBar);
+    }
+    if (loadingBar.isVisible() != loading)
+        loadingBar.setVisible (loading);
+    if (! loading)
+        return;
+    // Across the foot of the stage, as far as the decoding has got.
+    const auto stage = scene.getBounds();
+    const int done = bank.decodedCount();
+    const auto bar = stage.withTop (stage.getBottom() - loadingBarHeight)
+                         .withWidth (stage.getWidth() * done / std::max (bank.size(), 1));
+    if (loadingBar.getBounds() != bar)
+        loadingBar.setBounds (bar);
+    loadingBar.setTitle (juce::String (done) + " / " + juce::String (bank.size()));
 }
 
 void BirdsEditor::showingChanged()

@@ -13,4 +13,13 @@ public:
         setWantsKeyboardFocus (false);
         setMouseClickGrabsKeyboardFocus (false);
     }
+
+    // How often the framework's keyboard looks for keys to redraw (it polls the key state on a timer
+    // of its own, 20 times a second, which it keeps to itself): slower while the editor is idle.
+    void pollEvery (int milliseconds)
+    {
+        auto& poll = (juce::Timer&) *this; // an inaccessible base: only this cast reaches it
+        if (poll.getTimerInterval() != milliseconds)
+            poll.startTimer (milliseconds);
+    }
 };

@@ -25,7 +25,7 @@ class BirdsEngine : public birdsEngine::ParameterTable
 {
 public:
     using Voice = birdsEngine::Voice;
-    using Loop = birdsEngine::Loop;
+    using Loop = RecordingLoop;
     using GuiEvent = birdsEngine::GuiEvent;
     using ParameterValues = birdsEngine::ParameterValues;
 

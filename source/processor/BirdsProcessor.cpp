@@ -35,6 +35,8 @@ BirdsProcessor::BirdsProcessor (const juce::File& file, std::shared_ptr<const Bi
     for (int row = 0; row < parameterCount; ++row)
         rawParameters[(size_t) row + 1] = parameters.getRawParameterValue (definitions[(size_t) row].id);
 
+    // The species a new instance selects is the first to be decoded once decoding starts.
+    bank->prioritise (speciesIndex());
     keyboardState.addListener (this);
 
     // An LV2 host knows the species list from the bundle's description, not from the bank itself.
@@ -64,6 +66,14 @@ int BirdsProcessor::speciesIndex() const noexcept
 
 void BirdsProcessor::prepareToPlay (double sampleRate, int)
 {
+    // Only an instance that is going to play makes the bank decode: one a host makes to look at the
+    // plug-in (a scan) costs no decoding at all. The selected species is decoded here, on the host's
+    // thread: one recording, whatever the size of the bank, and the first notes then sound at once.
+    // Playing live, the rest follow in the background; rendering offline, each recording is decoded
+    // when a block needs it, so a short render decodes only what it plays.
+    bank->waitUntilDecoded (speciesIndex());
+    if (! isNonRealtime())
+        bank->decodeInBackground();
     engine.prepare (sampleRate, currentValues());
     resetEditorSide();
 }
@@ -82,6 +92,12 @@ void BirdsProcessor::resetEditorSide()
 
 void BirdsProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    // Rendering offline, the host waits for us rather than the clock: a recording still being decoded
+    // is waited for, so an offline render sounds the same however long the bank takes. Playing live,
+    // nothing waits; a note on such a recording starts once it is ready (VoicePool::startNote).
+    if (isNonRealtime())
+        if (const auto* recording = bank->at (speciesIndex()); recording != nullptr && ! recording->isReady())
+            bank->waitUntilDecoded (speciesIndex());
     engine.process (buffer, midi, currentValues());
     publish();
 }

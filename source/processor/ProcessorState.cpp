@@ -180,4 +180,5 @@ void BirdsProcessor::setStateInformation (const void* data, int size)
     // A factory preset sets the sound alone: the learned controllers and the editor's size stay.
     if (! soundOnly)
         readPerformanceState (*xml);
+    bank->prioritise (speciesIndex());
 }

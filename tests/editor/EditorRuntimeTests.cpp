@@ -146,6 +146,25 @@ TEST_F (EditorTest, theTimerRunsAt30HzOnlyWhileTheWindowIsShowing)
     EXPECT_FALSE (BirdsEditorProbe::timerRunning (e));
 }
 
+TEST_F (EditorTest, anIdleWindowPollsSeldomAndAsOftenAgainOnceANoteSounds)
+{
+    auto& e = open ("en");
+    show();
+    for (int k = 0; k < BirdsEditor::timerHz; ++k)
+        BirdsEditorProbe::tick (e);
+    EXPECT_EQ (BirdsEditorProbe::timerInterval (e), 1000 / BirdsEditor::timerHz) << "a second is not yet idle";
+    BirdsEditorProbe::tick (e);
+    EXPECT_EQ (BirdsEditorProbe::timerInterval (e), 1000 / BirdsEditor::idleTimerHz);
+
+    processor->activity.store (1.0f);
+    BirdsEditorProbe::tick (e);
+    EXPECT_EQ (BirdsEditorProbe::timerInterval (e), 1000 / BirdsEditor::timerHz);
+
+    host.setVisible (false);
+    BirdsEditorProbe::tick (e);
+    EXPECT_FALSE (BirdsEditorProbe::timerRunning (e)) << "a tick restarted the timer of a hidden window";
+}
+
 TEST_F (EditorTest, aStateRestoredWithAnotherLanguageRelabelsTheOpenWindowAtTheNextTick)
 {
     auto& e = open ("en");

@@ -65,7 +65,7 @@ struct SineSweep
     static int length (double sampleRate) { return (int) (0.3 * sampleRate); }
 
     double frequency (int k) const { return 100.0 * std::exp2 (k / 24.0); }
-    int size() const { return (int) rig.engine.getVoices().loops().size(); }
+    int size() const { return rig.engine.getVoices().getBank().size(); }
 
     // The output's RMS over whole periods after the first 0.1 s, the note held throughout.
     double level (int k, const std::vector<std::pair<const char*, float>>& settings)

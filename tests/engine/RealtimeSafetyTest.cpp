@@ -4,6 +4,7 @@
 // counts every one made on the test thread while a guard is armed around processBlock. It is a
 // program of its own because the replacements are process-wide.
 
+#include "bank/BankDecoder.h"
 #include "support/MidiShorthand.h"
 #include "support/ProcessorRig.h"
 
@@ -406,6 +407,84 @@ Counts driveEverything (int channels)
     return p.total;
 }
 } // namespace
+
+// A bank still being decoded, as a host meets a large one: the instance is made before any audio is
+// decoded, preparation brings the selected recording, and a note on a recording not yet decoded waits
+// silently, the audio thread never waiting with it, and sounds once its recording is ready. The
+// decoding threads are held after one recording, so the test sees the bank loading on any machine.
+TEST (RealtimeSafety, aNoteOnARecordingStillDecodingWaitsWithoutBlockingAndSoundsOnceReady)
+{
+    using namespace testbanks;
+    std::vector<Entry> entries;
+    for (int k = 0; k < 48; ++k)
+        entries.push_back (entry ("bird-" + juce::String (k), sine (24000, 300.0 + 10.0 * k, 48000.0, 0.5f)));
+    const juce::TemporaryFile bankFile (".bank");
+    write (bankFile.getFile(), entries);
+
+    struct Held
+    {
+        Held() { BankDecoder::holdAfter (1); }
+        ~Held() { BankDecoder::letGoAll(); }
+    } held;
+
+    const juce::TemporaryFile language (".txt");
+    const auto bank = BirdBank::open (bankFile.getFile());
+    BirdsProcessor processor (language.getFile(), bank);
+    ASSERT_EQ (bank->size(), 48);
+    EXPECT_EQ (bank->decodedCount(), 0) << "the instance waited for audio to be decoded";
+
+    processor.prepareToPlay (48000.0, 512);
+    auto* species = processor.getValueTreeState().getParameter ("species");
+    const int selected = juce::roundToInt (species->convertFrom0to1 (species->getValue()));
+    EXPECT_TRUE (bank->at (selected)->isReady()) << "preparation brings the selected recording";
+    EXPECT_EQ (bank->decodedCount(), 1);
+    EXPECT_TRUE (bank->isLoading()) << "the rest is not being decoded in the background";
+
+    const int other = (selected + 7) % bank->size();
+    species->setValueNotifyingHost (species->convertTo0to1 ((float) other));
+
+    juce::AudioBuffer<float> out (2, 512);
+    juce::MidiBuffer midi;
+    reserveMidi (midi);
+    Counts total;
+    auto block = [&] {
+        const auto counts = guarded ([&] { processor.processBlock (out, midi); });
+        total.allocations += counts.allocations;
+        total.frees += counts.frees;
+        total.waits += counts.waits;
+        midi.clear();
+        return out.getMagnitude (0, 0, out.getNumSamples());
+    };
+
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 67, (juce::uint8) 100), 10);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 67), 20); // released before its recording is there
+    float whileDecoding = 0.0f;
+    for (int k = 0; k < 8; ++k)
+        whileDecoding = std::max (whileDecoding, block());
+    EXPECT_EQ (whileDecoding, 0.0f) << "a recording not yet decoded sounded";
+    EXPECT_FALSE (bank->at (other)->isReady());
+
+    BankDecoder::letGoAll();
+    bank->waitUntilDecoded (other);
+    float once = 0.0f;
+    for (int k = 0; k < 4; ++k)
+        once = std::max (once, block());
+    EXPECT_GT (once, 0.05f) << "the waiting note did not start once its recording was ready";
+
+    int sounding = 0;
+    for (const auto& voice : processor.getEngine().getVoices().voices())
+        if (voice.recording != nullptr)
+        {
+            ++sounding;
+            EXPECT_EQ (voice.note, 60) << "the note released while waiting sounded";
+            EXPECT_EQ (voice.loopEnd, voice.recording->loop.end);
+        }
+    EXPECT_EQ (sounding, 1);
+    EXPECT_EQ (total.allocations, 0);
+    EXPECT_EQ (total.frees, 0);
+    EXPECT_EQ (total.waits, 0) << "the audio thread waited for the bank";
+}
 
 TEST (RealtimeSafety, theGuardCountsAllocationsFreesAndLocksMadeWhileArmed)
 {

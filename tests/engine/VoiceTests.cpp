@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "bank/LoopAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST (LoopAnalysis, findsTheAudibleRegionOfEveryKindOfRecording)
         recording.audio.setSize (1, (int) c.samples.size());
         for (size_t i = 0; i < c.samples.size(); ++i)
             recording.audio.setSample (0, (int) i, c.samples[i]);
-        const auto loop = birdsEngine::analyzeLoop (recording);
+        const auto loop = analyzeLoop (recording);
         EXPECT_EQ (loop.start, c.start) << c.name;
         EXPECT_EQ (loop.end, c.end) << c.name;
         EXPECT_EQ (loop.crossfade, c.crossfade) << c.name;
@@ -65,18 +66,32 @@ TEST (LoopAnalysis, aBufferMarkedClearCountsAsSilent)
     recording.sampleRate = 48000.0;
     recording.audio.setSize (1, 8000);
     recording.audio.clear();
-    const auto loop = birdsEngine::analyzeLoop (recording);
+    const auto loop = analyzeLoop (recording);
     EXPECT_EQ (loop.start, 0);
     EXPECT_EQ (loop.end, 7999);
     EXPECT_EQ (loop.crossfade, 1200);
 }
 
-TEST (LoopAnalysis, theProcessorAnalysesEveryRecordingOfItsBank)
+TEST (LoopAnalysis, theBankAnalysesEveryRecordingOnceAndItsEnginesPlayThatLoop)
 {
-    Rig rig ({ floatEntry ("a", withBurst (12000, 1000, 8999, 0.5f), 44100.0), floatEntry ("b", flat (3000)) });
-    ASSERT_EQ (rig.engine.getVoices().loops().size(), 2u);
-    EXPECT_EQ (rig.engine.getVoices().loops()[0].end, 9661);
-    EXPECT_EQ (rig.engine.getVoices().loops()[1].end, 2999);
+    const auto bank = testbanks::make (
+        { floatEntry ("a", withBurst (12000, 1000, 8999, 0.5f), 44100.0), floatEntry ("b", flat (3000)) });
+    ASSERT_EQ (bank->size(), 2);
+    EXPECT_EQ (bank->at (0)->loop.end, 9661);
+    EXPECT_EQ (bank->at (1)->loop.end, 2999);
+
+    // Two engines over one bank play the loop the bank holds; neither analyses it again.
+    for (int k = 0; k < 2; ++k)
+    {
+        birdsEngine::VoicePool pool (bank);
+        pool.prepare (44100.0);
+        pool.startNote (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0, false, false);
+        const auto& voice = pool.voices()[0];
+        EXPECT_EQ (voice.recording, bank->at (0));
+        EXPECT_EQ (voice.loopStart, 559);
+        EXPECT_EQ (voice.loopEnd, 9661);
+        EXPECT_EQ (voice.crossfade, 1102);
+    }
 }
 
 TEST (Pitch, notesAndRecordingRatesSetTheReadSpeed)
@@ -244,7 +259,7 @@ TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
         ownStep = std::max (ownStep, std::abs (tone[i] - tone[i - 1]));
 
     Rig rig ({ floatEntry ("tone", tone) });
-    const auto& loop = rig.engine.getVoices().loops()[0];
+    const auto& loop = rig.engine.getVoices().getBank().at (0)->loop;
     ASSERT_GT (loop.crossfade, 0);
     rig.set ("gain", 1.0f);
     auto out = rig.play (100000, on (60, 1, 127)); // four times round the loop
@@ -261,7 +276,7 @@ TEST (Seam, theLoopSeamIsNoBiggerAJumpThanTheSignalsOwnSteps)
 TEST (Seam, wrappingResumesWhereTheCrossfadesSecondReadingLeftOff)
 {
     VoiceRig rig ({ floatEntry ("tone", testbanks::sine (24000, 997.0, rate, 0.5f)) });
-    const auto loop = rig.pool.loops()[0];
+    const auto loop = rig.pool.getBank().at (0)->loop;
     auto& voice = rig.pool.voices()[0];
     rig.midi (on (60));
     voice.position = loop.end - 0.25; // a quarter frame before the wrap, rate 1

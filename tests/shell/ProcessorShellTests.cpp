@@ -153,7 +153,7 @@ TEST (ShellSpecies, withoutABankTheOnlyChoiceSaysTheBankIsAbsent)
     ASSERT_NE (species, nullptr);
     EXPECT_EQ (species->choices, juce::StringArray ({ "Banco de aves ausente" }));
     EXPECT_EQ (species->getIndex(), 0);
-    EXPECT_TRUE (processor.getEngine().getVoices().loops().empty());
+    EXPECT_EQ (processor.getBank().size(), 0);
     // A lone choice still gives the host a normalised number, never 0/0.
     auto* asHostSeesIt = static_cast<juce::AudioProcessorParameter*> (species);
     EXPECT_EQ (asHostSeesIt->getValue(), 0.0f);
@@ -169,7 +169,9 @@ TEST (ShellSpecies, aBankWithoutTheToucanDefaultsToItsFirstRecording)
     BirdsProcessor processor (languageFile.getFile(), twoBirds ("pavo-cristatus"));
     auto* species = dynamic_cast<juce::AudioParameterChoice*> (processor.getParameters()[0]);
     EXPECT_EQ (species->getIndex(), 0);
-    EXPECT_EQ (processor.getEngine().getVoices().loops().size(), 2u) << "one loop entry per recording";
+    ASSERT_EQ (processor.getBank().size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT (processor.getBank().at (i)->loop.end, 0) << "every recording has its loop";
 }
 
 TEST (ShellLifetime, manyProcessorsCanBeMadeAndDestroyedInAnyOrder)

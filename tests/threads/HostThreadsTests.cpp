@@ -158,3 +158,39 @@ TEST (HostThreads, audioHostAndMessageThreadsShareAnInstanceSafely)
     }
     folder.deleteRecursively();
 }
+
+// The bank decoding in the background while the audio thread plays every one of its recordings and
+// the message thread moves the species and runs the editor, which shows the loading: a recording is
+// read by the audio thread only once its decoding thread has published it.
+TEST (HostThreads, theAudioThreadPlaysWhileTheBankDecodesInTheBackground)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    headless::ensureAScreen();
+    using namespace testbanks;
+    std::vector<Entry> entries;
+    for (int k = 0; k < 24; ++k)
+        entries.push_back (entry ("bird-" + juce::String (k), sine (12000, 200.0 + 20.0 * k, 48000.0)));
+    const juce::TemporaryFile bankFile (".bank");
+    write (bankFile.getFile(), entries);
+    const auto bank = BirdBank::open (bankFile.getFile());
+
+    const auto folder = juce::File::createTempFile ("birds-threads");
+    BirdsProcessor processor (folder.getChildFile ("language.txt"), bank);
+    processor.prepareToPlay (48000.0, 256);
+    auto& species = *processor.getValueTreeState().getParameter (BirdsProcessor::speciesId);
+    {
+        AudioThread audio (processor);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        auto& birdsEditor = dynamic_cast<BirdsEditor&> (*editor);
+        for (int step = 0; bank->isLoading() || audio.blocks.load() < 64; ++step)
+        {
+            species.setValueNotifyingHost (species.convertTo0to1 ((float) (step % bank->size())));
+            BirdsEditorProbe::tick (birdsEditor);
+            pump();
+        }
+        audio.finish();
+        EXPECT_EQ (audio.badSamples.load(), 0);
+    }
+    EXPECT_EQ (bank->decodedCount(), bank->size());
+    folder.deleteRecursively();
+}

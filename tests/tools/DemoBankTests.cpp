@@ -4,7 +4,7 @@
 #include "DemoBank.h"
 #include "DemoVoices.h"
 #include "bank/BirdBank.h"
-#include "engine/voices/Loop.h"
+#include "bank/LoopAnalysis.h"
 #include "species/BirdSpecies.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +139,7 @@ TEST (DemoBank, everyVoiceSoundsAndItsLoopSpansItsAudiblePart)
         EXPECT_GT (r.audio.getRMSLevel (0, 0, n), 0.03f);
 
         const auto audible = audiblePart (r.audio, r.sampleRate);
-        const auto loop = birdsEngine::analyzeLoop (r);
+        const auto loop = analyzeLoop (r);
         const int slack = (int) std::lround (0.030 * r.sampleRate);
         // The sound starts promptly after a short lead-in.
         EXPECT_LT (audible.getStart(), (int) (0.1 * r.sampleRate));

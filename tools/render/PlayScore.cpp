@@ -6,6 +6,9 @@ namespace render
 {
 void settle (juce::AudioPluginInstance& plugin, double rate, int block)
 {
+    // Rendering to a file runs ahead of any clock: the plug-in is told so, as a host's bounce tells
+    // it, and waits for a recording it is still loading instead of leaving the note silent.
+    plugin.setNonRealtime (true);
     plugin.setRateAndBufferSizeDetails (rate, block);
     plugin.prepareToPlay (rate, block);
     juce::AudioBuffer<float> silence (std::max (plugin.getTotalNumOutputChannels(), plugin.getTotalNumInputChannels()),

@@ -172,7 +172,8 @@ void PluginHost::selectSpecies (const juce::String& id)
         fail (bundle.getFullPathName() + ": the bundle has no bank ("
               + (format == PluginFormat::lv2 ? "" : "Contents/Resources/") + BirdBank::fileName
               + "), so there is no species to choose");
-    const auto bank = BirdBank::load (file);
+    // The catalogue is all it takes to turn an identifier into a position: no audio is decoded.
+    const auto bank = BirdBank::open (file);
     if (bank->size() == 0)
         fail (file.getFullPathName() + ": the bank loads empty; run zorvel-bank check on it");
     const int index = bank->find (id);

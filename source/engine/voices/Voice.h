@@ -27,6 +27,7 @@ struct Voice
     int note = 60;
     bool held = false;        // no note-off has reached the voice yet
     bool fromEditor = false;  // the note came through the editor's queue
+    bool waiting = false;     // the recording is still being decoded: silent, at its first frame
     std::uint64_t serial = 0; // larger is newer
 };
 

@@ -13,10 +13,19 @@ constexpr double stealSeconds = 0.00045; // time constant of a stolen voice's re
 constexpr int unisonNote = 60;           // plays the recording at its own pitch
 } // namespace
 
+namespace
+{
+void takeLoop (Voice& voice) noexcept
+{
+    const auto& loop = voice.recording->loop;
+    voice.loopStart = loop.start;
+    voice.loopEnd = loop.end;
+    voice.crossfade = loop.crossfade;
+}
+} // namespace
+
 VoicePool::VoicePool (std::shared_ptr<const BirdBank> sharedBank) : bank (std::move (sharedBank))
 {
-    for (int index = 0; const auto* recording = bank->at (index); ++index)
-        loopTable.push_back (analyzeLoop (*recording));
     pitchBends.fill (1.0);
 }
 
@@ -44,8 +53,11 @@ void VoicePool::reset() noexcept
 bool VoicePool::startNote (const juce::MidiMessage& message, int species, bool fromEditor, bool glide) noexcept
 {
     const auto* recording = bank->at (species);
-    if (recording == nullptr || species >= (int) loopTable.size())
+    if (recording == nullptr)
         return false;
+    const bool ready = recording->isReady();
+    if (! ready)
+        bank->prioritise (species);
 
     const int channel = message.getChannel();
     const double target = std::exp2 ((message.getNoteNumber() - unisonNote) / 12.0);
@@ -79,13 +91,12 @@ bool VoicePool::startNote (const juce::MidiMessage& message, int species, bool f
         residual += chosen->lastOutput;
     }
 
-    const auto& loop = loopTable[(size_t) species];
     auto& voice = *chosen;
     silence (voice);
     voice.recording = recording;
-    voice.loopStart = loop.start;
-    voice.loopEnd = loop.end;
-    voice.crossfade = loop.crossfade;
+    voice.waiting = ! ready;
+    if (ready)
+        takeLoop (voice);
     voice.channel = channel;
     voice.note = message.getNoteNumber();
     voice.rateScale = recording->sampleRate / rate;
@@ -111,7 +122,7 @@ float VoicePool::nextSample (double pitchModulation) noexcept
     float sum = residual;
     residual *= stealDecay;
     for (auto& voice : pool)
-        if (voice.recording != nullptr)
+        if (voice.recording != nullptr && ! waits (voice))
             renderVoice (voice, &pitchModulation, &sum, 1);
     return sum;
 }
@@ -140,7 +151,7 @@ void VoicePool::renderVoices (const double* pitchModulation, float* sum, int fra
     };
     for (auto& voice : pool)
     {
-        if (voice.recording == nullptr)
+        if (voice.recording == nullptr || waits (voice))
             continue;
         if (isSteady (voice, glideCoefficient))
         {
@@ -210,11 +221,27 @@ void VoicePool::renderVoice (Voice& voice, const double* pitchModulation, float*
     voice.lastOutput = out;
 }
 
+bool VoicePool::waits (Voice& voice) noexcept
+{
+    if (! voice.waiting)
+        return false;
+    if (voice.releaseStep > 0.0f)
+    {
+        silence (voice);
+        return true;
+    }
+    if (! voice.recording->isReady())
+        return true;
+    voice.waiting = false;
+    takeLoop (voice);
+    return false;
+}
+
 float VoicePool::activity() const noexcept
 {
     float loudest = 0.0f;
     for (const auto& voice : pool)
-        if (voice.recording != nullptr)
+        if (voice.recording != nullptr && ! voice.waiting)
             loudest = std::max (loudest, voice.releaseStep > 0.0f ? voice.level : 1.0f);
     return loudest;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "bank/BirdBank.h"
-#include "engine/voices/Loop.h"
-#include "engine/voices/SteadyVoices.h"
+#include "engine/vectors/SteadyVoices.h"
 #include "engine/voices/Voice.h"
 
 #include <array>
@@ -20,7 +19,7 @@ public:
     static constexpr int voiceCount = 12;
     static constexpr int channelCount = 16;
 
-    // Analyses the loop of every recording of the bank.
+    // Plays the bank's recordings on the loops the bank found for them.
     explicit VoicePool (std::shared_ptr<const BirdBank> bank);
 
     void prepare (double sampleRate) noexcept;
@@ -31,6 +30,9 @@ public:
 
     // Starts a voice for a note-on, stealing the oldest when none is free; false (nothing started)
     // when the species names no recording. `glide` says whether it glides from the channel's last note.
+    // A recording still being decoded is asked for first, and the voice waits, silent and at its first
+    // frame, until the recording is ready: it then starts from there, attack and all, in the first span
+    // that finds it ready. A note released while it waits ends without a sound.
     bool startNote (const juce::MidiMessage& message, int species, bool fromEditor, bool glide) noexcept;
     // Ends a voice's note: its level falls to zero in the release time from where it is.
     void release (Voice& voice, float releaseSeconds) noexcept;
@@ -52,7 +54,7 @@ public:
 
     std::array<Voice, voiceCount>& voices() noexcept { return pool; }
     const std::array<Voice, voiceCount>& voices() const noexcept { return pool; }
-    const std::vector<Loop>& loops() const noexcept { return loopTable; }
+    const BirdBank& getBank() const noexcept { return *bank; }
     std::uint64_t notesStarted() const noexcept { return started; }
     float stealResidual() const noexcept { return residual; }
     double sampleRate() const noexcept { return rate; }
@@ -62,9 +64,11 @@ public:
 
 private:
     void renderVoice (Voice& voice, const double* pitchModulation, float* sum, int frames) noexcept;
+    // Whether a busy voice still waits for its recording; one whose recording is now ready takes its
+    // loop and stops waiting, one released while waiting is freed.
+    static bool waits (Voice& voice) noexcept;
 
     std::shared_ptr<const BirdBank> bank;
-    std::vector<Loop> loopTable; // one per recording, in bank order
     std::array<Voice, voiceCount> pool {};
     std::array<double, channelCount> pitchBends {};
     double rate = 44100.0;

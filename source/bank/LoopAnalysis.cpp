@@ -1,10 +1,8 @@
-#include "engine/voices/Loop.h"
+#include "bank/LoopAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace birdsEngine
-{
 namespace
 {
 constexpr double onsetFraction = 0.025; // of the peak: quieter samples count as silence
@@ -18,7 +16,7 @@ int framesOf (double seconds, double rate)
 }
 } // namespace
 
-Loop analyzeLoop (const BirdRecording& recording)
+RecordingLoop analyzeLoop (const BirdRecording& recording)
 {
     const auto& audio = recording.audio;
     const int n = audio.getNumChannels() > 0 ? audio.getNumSamples() : 0;
@@ -56,11 +54,10 @@ Loop analyzeLoop (const BirdRecording& recording)
     }
 
     const double rate = recording.sampleRate;
-    Loop loop;
+    RecordingLoop loop;
     loop.start = std::max (onset - framesOf (leadIn, rate), 0);
     const int tailEnd = std::min (offset + framesOf (tailOut, rate), last);
     loop.end = std::max (tailEnd, loop.start + 1);
     loop.crossfade = std::min ((tailEnd - loop.start) / 4, framesOf (longestSeam, rate));
     return loop;
 }
-} // namespace birdsEngine
