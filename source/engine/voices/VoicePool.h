@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bank/BirdBank.h"
+#include "engine/vectors/SteadyVoices.h"
 #include "engine/voices/Loop.h"
-#include "engine/voices/SteadyVoices.h"
 #include "engine/voices/Voice.h"
 
 #include <array>
