@@ -217,7 +217,7 @@ TEST (Chain, aControlChangedAgainMidRampMovesOnFromWhereItIsWithoutAJump)
             Rig rig;
             rig.set ("gain", 0.0f);
             rig.play (rampFrames + 10);
-            const auto& gain = rig.chain().gain.gain;
+            const auto& gain = rig.chain().gain.ramp();
             rig.set ("gain", 1.0f);
             float previous = gain.current, largestStep = 0.0f;
             for (int frame = 0; frame < 3 * rampFrames; ++frame)
