@@ -3,8 +3,8 @@
 // and no output test can tell the two apart.
 
 #include "EngineHarness.h"
-#include "engine/effects/WideVectors.h"
-#include "engine/voices/SteadyVoices.h"
+#include "engine/vectors/CpuFeatures.h"
+#include "engine/vectors/SteadyVoices.h"
 
 #include <gtest/gtest.h>
 

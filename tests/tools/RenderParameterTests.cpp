@@ -6,6 +6,7 @@
 #include "PluginHost.h"
 
 #include "engine/ParameterTable.h"
+#include "engine/ParameterText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,11 @@ TEST (RenderParameters, everyRowsMinimumDefaultAndMaximumReachThePluginAsSet)
             host.setParameter (row.id, value);
             auto* parameter = render::PluginHost::findParameter (host.plugin(), render::PluginFormat::vst3, row.id);
             ASSERT_NE (parameter, nullptr) << row.id;
+            // The plug-in's text is the editor's ("45 ms", "1,50 s", "80%"), read back by the same table.
             const auto text = parameter->getText (parameter->getValue(), 64);
-            ASSERT_TRUE (text.containsOnly ("-0123456789.")) << row.id << ": \"" << text << "\"";
-            const double reached = text.getDoubleValue();
-            EXPECT_NEAR (reached, value, 1.0e-5 * (row.maximum - row.minimum))
+            const auto reached = birdsEngine::valueFromText (row.unit, text);
+            ASSERT_TRUE (reached.has_value()) << row.id << ": \"" << text << "\"";
+            EXPECT_NEAR (*reached, value, 1.0e-3 * (row.maximum - row.minimum))
                 << "--set " << row.id << "=" << value << " (its " << which << ") reached the plug-in as " << text;
             ++checked;
         }
