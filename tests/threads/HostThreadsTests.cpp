@@ -175,7 +175,7 @@ TEST (HostThreads, theAudioThreadPlaysWhileTheBankDecodesInTheBackground)
     const auto bank = BirdBank::open (bankFile.getFile());
 
     const auto folder = juce::File::createTempFile ("birds-threads");
-    BirdsProcessor processor (folder.getChildFile ("language.txt"), bank);
+    BirdsPlugin processor (folder.getChildFile ("language.txt"), bank);
     processor.prepareToPlay (48000.0, 256);
     auto& species = *processor.getValueTreeState().getParameter (BirdsProcessor::speciesId);
     {
