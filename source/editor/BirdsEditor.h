@@ -150,7 +150,7 @@ private:
     int entryPosition = -1;                      // the fader the typed-value field is open over, or -1
     std::array<bool, faderCount> showingHeld {}; // the fader shows a controller's value, not its parameter's
     int learningRow = -1;                        // the row that was waiting for a controller at the last tick
-    int stillTicks = 0;   // ticks in a row with nothing to show
+    int stillTicks = 0;                          // ticks in a row with nothing to show
     juce::Point<float> lastMouse;
     // A line along the foot of the stage, as long as the share of recordings decoded, while any is not.
     struct LoadingBar : juce::Component

@@ -117,7 +117,7 @@ void BirdsEditor::timerCallback()
     for (auto& fader : faders)
     {
         fader.advance (now);
-    showHeldControllers();
+        showHeldControllers();
         fadersMove = fadersMove || fader.isDragging() || fader.getFlutterAmount() != 0.0f;
     }
     showLoading();
