@@ -147,7 +147,6 @@ bool BirdBank::isLoading() const noexcept
     return decoder != nullptr && decoder->hasStarted() && decoder->finished() < decoder->size();
 }
 
-
 juce::StringArray BirdBank::names() const
 {
     juce::StringArray result;
