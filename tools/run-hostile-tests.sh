@@ -35,10 +35,11 @@ ASAN_OPTIONS=$ASAN_OPTIONS:detect_stack_use_after_return=1
 birds_sanitizer_build "$prefix-asan" address,undefined -DBIRDS_FUZZ=ON \
     -DBIRDS_FUZZ_SECONDS="${BIRDS_FUZZ_SECONDS:-20}"
 cmake --build "$prefix-asan" --parallel "$jobs" --target "${suites[@]}" "${fuzzers[@]}"
-# Only the suites built: CTest lists the others as <suite>_NOT_BUILT, and the hosted editor test
-# is a program of its own.
+# Only the suites built: CTest lists the others as <suite>_NOT_BUILT, and the tests that drive a
+# program in a window of its own (the hosted editors and controls, the app on JACK and its presets) are
+# programs of their own, built in the plain build only.
 (cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" --timeout 900 -LE fuzz \
-    -E '_NOT_BUILT$|^hosted_editor_tests$')
+    -E '_NOT_BUILT$|^hosted_(editor|lv2_editor|controls)_tests$|^standalone_(app_plays_through_jack|user_preset_reopens_with_its_bird_and_controls)$')
 (cd "$prefix-asan" && ctest --output-on-failure --parallel "$jobs" -L fuzz)
 
 birds_sanitizer_build "$prefix-tsan" thread
