@@ -17,7 +17,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBIRDS_VST3_DIR="$de
     -DCMAKE_INSTALL_PREFIX="$prefix"
 cmake --build "$build" --parallel "$(nproc)" \
     --target ZorvelBirds_VST3 ZorvelBirds_LV2 ZorvelBirds_Standalone zorvel-bank zorvel-render ZorvelBirdsDemoBank \
-    ZorvelBirdsAppBank ZorvelBirdsIcons
+    ZorvelBirdsAppBank ZorvelBirdsIcons ZorvelBirdsPresets
 cmake --install "$build"
 
 bundle="$dest/Zorvel Birds.vst3"
