@@ -5,12 +5,13 @@
 # sanitizer report, broken invariant or crash fails the run; a fuzz harness leaves the input that
 # broke it in the build folder (tests/fuzz/<harness>-crash-…).
 #
-# The sanitized suites are those that take what a host or a user hands the instrument: banks, saved
-# states, MIDI and parameters, the editor's notes, language codes and text, and the thread test. The
-# others run in the plain build only, to keep this stage within CI's time: the editor's, scene's and
-# document suites (the thread test opens the editor and runs its timer under both sanitizers), the
-# tests that host the built VST3 module, start the installed app or run the built tools, and the
-# programs that replace the process's allocator to count allocations, which AddressSanitizer must own.
+# The sanitized suites are those that take what a host or a user hands the instrument: banks (and the
+# rules the bank tool judges them by), saved states and presets, MIDI and parameters, the editor's
+# notes, language codes and text, and the thread test. The others run in the plain build only, to keep
+# this stage within CI's time: the editor's, scene's and document suites (the thread test opens the
+# editor and runs its timer under both sanitizers), the tests that host the built VST3 module, start
+# the installed app or run the built tools, and the programs that replace the process's allocator to
+# count allocations, which AddressSanitizer must own.
 #
 # BIRDS_HOSTILE_BUILD names the build folders' prefix (build-hostile: build-hostile-asan and
 # build-hostile-tsan). For long fuzzing see tools/run-fuzzers.sh.
@@ -22,8 +23,8 @@ cd "$tools_dir/.."
 bash tools/install-deps.sh
 prefix=${BIRDS_HOSTILE_BUILD:-build-hostile}
 jobs=$(nproc)
-suites=(bank_tests state_tests engine_tests engine_output_tests shell_tests language_tests species_tests
-    text_shaping_tests text_layout_tests thread_tests)
+suites=(bank_tests bank_rules_tests state_tests preset_tests engine_tests engine_output_tests shell_tests language_tests
+    species_tests text_shaping_tests text_layout_tests thread_tests)
 fuzzers=("${birds_fuzz_harnesses[@]/#/fuzz_}")
 
 # A test that wants an X display starts one of its own; every other test must find none, and never a
