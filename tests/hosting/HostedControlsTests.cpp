@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// After the framework: Xlib defines names the framework's headers use.
+#include "XPointer.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -13,20 +16,11 @@
 
 namespace
 {
-int ignoreXError (Display*, XErrorEvent*)
-{
-    return 0;
-}
-
-const bool xReady = [] {
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
-    return true;
-}();
+using birdstest::windowOrigin;
+using birdstest::xReady;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-const juce::Point<int> windowOrigin { 40, 30 };
 // Fader columns at the default size: the panel's first column starts at x 22, columns are 67 px
 // apart with a 7 px gap between sections; the faders' tracks run over y 403 to 536.
 constexpr int faderTop = 403, faderHeight = 133;
@@ -35,36 +29,7 @@ int faderCentreX (int position, int section)
     return 22 + position * 67 + section * 7 + 32;
 }
 
-// Input as the X server delivers it, from a connection of the test's own.
-struct XInput
-{
-    Display* display = XOpenDisplay (nullptr);
-    ~XInput()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
-    void moveTo (juce::Point<int> p)
-    {
-        XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-        XFlush (display);
-    }
-    void button (int number, bool down)
-    {
-        XTestFakeButtonEvent (display, (unsigned) number, down ? True : False, CurrentTime);
-        XFlush (display);
-    }
-    void key (KeySym symbol, bool down)
-    {
-        XTestFakeKeyEvent (display, XKeysymToKeycode (display, symbol), down ? True : False, CurrentTime);
-        XFlush (display);
-    }
-    void tap (KeySym symbol)
-    {
-        key (symbol, true);
-        key (symbol, false);
-    }
-};
+using XInput = birdstest::Pointer;
 
 // Runs the message loop until `done` holds, for at most five seconds; true when it held.
 template <typename Condition> bool pumpUntil (Condition done)

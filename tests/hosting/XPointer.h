@@ -25,7 +25,7 @@ inline const bool xReady = [] {
 // Where the tests put the host's window, so that a point of the editor is a point of the screen.
 inline const juce::Point<int> windowOrigin { 40, 30 };
 
-// Pointer presses as the X server delivers them, from a connection of the test's own.
+// Pointer presses and keys as the X server delivers them, from a connection of the test's own.
 struct Pointer
 {
     Display* display = XOpenDisplay (nullptr);
@@ -39,10 +39,21 @@ struct Pointer
         XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
         XFlush (display);
     }
-    void button (bool down)
+    void button (bool down) { button (1, down); }
+    void button (int number, bool down)
     {
-        XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
+        XTestFakeButtonEvent (display, (unsigned) number, down ? True : False, CurrentTime);
         XFlush (display);
+    }
+    void key (KeySym symbol, bool down)
+    {
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, symbol), down ? True : False, CurrentTime);
+        XFlush (display);
+    }
+    void tap (KeySym symbol)
+    {
+        key (symbol, true);
+        key (symbol, false);
     }
     // The innermost window the server shows at `p`.
     Window windowAt (juce::Point<int> p) const
