@@ -6,26 +6,7 @@
 # Usage: jack-app.sh <the Standalone program>
 set -euo pipefail
 app=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Polls `condition` every tenth of a second for up to `seconds`.
-await() {
-    local seconds=$1 what=$2
-    shift 2
-    for _ in $(seq $((seconds * 10))); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    echo "not seen within ${seconds} s: $what"
-    return 1
-}
+source "${BASH_SOURCE[0]%/*}/app-session.sh"
 
 # A server no other program uses, that clients never start by themselves.
 export JACK_DEFAULT_SERVER="birds-test-$$"
@@ -35,10 +16,7 @@ jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$work/j
 pids+=($!)
 await 20 "the JACK server" jack_wait -c
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-await 20 "the X display" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+open_display
 
 # The app's settings, as its Audio/MIDI Settings dialog writes them, choose JACK.
 export HOME="$work/home"

@@ -8,30 +8,9 @@
 # Usage: user-preset-app.sh <the Standalone program>
 set -euo pipefail
 app=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "${BASH_SOURCE[0]%/*}/app-session.sh"
 
-await() {
-    local seconds=$1 what=$2
-    shift 2
-    for _ in $(seq $((seconds * 10))); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    echo "not seen within ${seconds} s: $what"
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-await 20 "the X display" test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+open_display
 export HOME="$work/home"
 mkdir -p "$HOME/.config"
 settings="$HOME/.config/Zorvel Birds.settings"
